@@ -1,0 +1,111 @@
+// A small COM-style layer: status codes, interface identifiers, reference-counted interfaces,
+// the apartment counter and the error that a failing call raises.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace com {
+
+using HRESULT = std::int32_t;
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+
+constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
+constexpr bool Failed(HRESULT hr) { return hr < 0; }
+
+// A 16-byte interface identifier.
+struct IID {
+    std::uint32_t data1;
+    std::uint16_t data2;
+    std::uint16_t data3;
+    std::uint8_t data4[8];
+};
+bool operator==(const IID& a, const IID& b);
+bool operator!=(const IID& a, const IID& b);
+// "{7C93CBCE-6BB3-11D1-A127-00AA00B9D61D}"
+std::string ToString(const IID& iid);
+
+extern const IID IID_NULL;
+extern const IID IID_IUnknown;
+
+class IUnknown {
+public:
+    virtual HRESULT QueryInterface(const IID& iid, void** out) = 0;
+    virtual std::uint32_t AddRef() = 0;
+    virtual std::uint32_t Release() = 0;
+
+protected:
+    ~IUnknown() = default;
+};
+
+// The calling thread's apartment: every successful CoInitialize (S_OK or S_FALSE) must be
+// balanced by one CoUninitialize.
+HRESULT CoInitialize();
+void CoUninitialize();
+int ApartmentInitCount();
+
+// Length-prefixed UTF-16 text handed to interface methods. A null BSTR is an empty text.
+using BSTR = char16_t*;
+// Null when the text cannot be allocated.
+BSTR SysAllocString(const char* narrow);
+void SysFreeString(BSTR text);
+std::string NarrowString(const char16_t* text);
+// BSTRs allocated and not yet freed, for tests.
+long LiveBstrCount();
+
+// Owns one BSTR built from narrow text; raises E_OUTOFMEMORY when it cannot be built.
+class Bstr {
+public:
+    explicit Bstr(const char* narrow);
+    ~Bstr();
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    BSTR get() const { return text_; }
+
+private:
+    BSTR text_;
+};
+
+// Raised when a call into an interface returns a failure status.
+class com_error : public std::exception {
+public:
+    com_error(HRESULT status, const IID& iid, std::string description = {});
+    HRESULT Error() const { return status_; }
+    const IID& Interface() const { return iid_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    HRESULT status_;
+    IID iid_;
+    std::string message_;
+};
+
+// Raises com_error when hr is a failure status of the interface iid.
+void CheckResult(HRESULT hr, const IID& iid);
+
+// Releases an interface at the end of a scope.
+template <class T>
+class ComPtr {
+public:
+    ComPtr() = default;
+    explicit ComPtr(T* p) : p_(p) {}
+    ~ComPtr() { reset(); }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    T** out() { reset(); return &p_; }
+    void reset() { if (p_) { p_->Release(); p_ = nullptr; } }
+
+private:
+    T* p_ = nullptr;
+};
+
+}  // namespace com

@@ -1,0 +1,25 @@
+// How the simulation step reaches the main window's read-out fields.
+#pragma once
+
+#include <string>
+
+// Control ids of the main window's fields that the simulation writes.
+enum ReadoutId {
+    kReadoutSkew = 1001,
+    kReadoutSwing = 1004,
+    kReadoutWagon = 1005,
+    kReadoutTrolley = 1007,
+    kReadoutLength = 1008,
+};
+
+class IMainDialog {
+public:
+    // Sets the text of the edit field with this control id.
+    virtual void SetFieldText(int controlId, const std::string& text) = 0;
+
+protected:
+    ~IMainDialog() = default;
+};
+
+// The running main window, or null while there is none (then the read-outs go nowhere).
+extern IMainDialog* theMainDialog;
