@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-exec build/app/harbex "$@"
+exec build/bin/harbex "$@"
