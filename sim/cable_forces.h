@@ -1,0 +1,22 @@
+// The four cables: geometry between wagon anchors and load attachments, stretch, tension, and the
+// total force and moment on the load.
+#pragma once
+
+#include "params/crane_parameters.h"
+#include "sim/crane_state.h"
+
+// Height of the upper cable anchors.
+constexpr double kAnchorHeight = 45.5;
+
+// Rows x and y of topPoints from the trolley, the wagon offset and shift, and the trolley cabling.
+void SetTopPoints(CraneState& state, const CraneParameters& params, double wagonShift);
+
+// loadPoints, cableVectors and cableLengths from attachRotated, loadPos, cgOffset, topPoints.
+void UpdateCableGeometry(CraneState& state);
+
+// cableForces from elongation, elongationRate, cableLengths and cableVectors: a stretched cable
+// pulls the load toward its anchor, a slack one carries nothing.
+void ApplyCableForceRule(CraneState& state, const CraneParameters& params);
+
+// One sub-step's cable geometry, elongations, forces, total force and moment.
+void UpdateCableForces(CraneState& state, const CraneParameters& params, double dt);

@@ -1,0 +1,3 @@
+#include "sim/readouts.h"
+
+IMainDialog* theMainDialog = nullptr;
