@@ -49,6 +49,8 @@ protected:
 HRESULT CoInitialize();
 void CoUninitialize();
 int ApartmentInitCount();
+// For tests: the next CoInitialize on this thread returns hr; a failure status counts nothing.
+void SetNextCoInitializeResult(HRESULT hr);
 
 // Length-prefixed UTF-16 text handed to interface methods. A null BSTR is an empty text.
 using BSTR = char16_t*;
@@ -58,6 +60,8 @@ void SysFreeString(BSTR text);
 std::string NarrowString(const char16_t* text);
 // BSTRs allocated and not yet freed, for tests.
 long LiveBstrCount();
+// For tests: the next count allocations of SysAllocString on this thread fail.
+void FailNextBstrAllocations(int count);
 
 // Owns one BSTR built from narrow text; raises E_OUTOFMEMORY when it cannot be built.
 class Bstr {

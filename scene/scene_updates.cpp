@@ -1,0 +1,138 @@
+// The per-step updates of the crane's named scene nodes.
+#include <cmath>
+
+#include "params/crane_parameters.h"
+#include "scene/scene_manager.h"
+
+namespace {
+
+// One field of a node and the value it receives; the IID names the eventIn type for errors.
+struct FieldSend {
+    const char* field;
+    const float* value;
+    const com::IID& eventInIid;
+};
+
+// Looks the node up, sends each field that it has, and releases everything it looked up.
+// Names are fresh BSTRs, freed right after their lookup.
+template <std::size_t N>
+void SendToNode(vrml::IVrmlExBrowser* browser, const char* defName, const FieldSend (&fields)[N])
+{
+    com::ComPtr<vrml::IVrmlExNode> node;
+    {
+        com::Bstr name(defName);
+        vrml::IVrmlExNode* found = nullptr;
+        com::CheckResult(browser->LookUpNode(name.get(), &found), vrml::IID_IVrmlExBrowser);
+        *node.out() = found;
+    }
+    if (!node)
+        return;
+    for (const FieldSend& send : fields) {
+        com::ComPtr<vrml::IVrmlExEventIn> eventIn;
+        {
+            com::Bstr name(send.field);
+            vrml::IVrmlExEventIn* found = nullptr;
+            com::CheckResult(node->LookUpEventIn(name.get(), &found), vrml::IID_IVrmlExNode);
+            *eventIn.out() = found;
+        }
+        if (!eventIn)
+            continue;
+        com::CheckResult(eventIn->SendValue(send.value), send.eventInIid);
+    }
+}
+
+const com::IID& kVec3f = vrml::IID_IVrmlExEventInSFVec3f;
+const com::IID& kRotation = vrml::IID_IVrmlExEventInSFRotation;
+
+}  // namespace
+
+void CEAISampleManager::UpdateContainer(const math::axis_angle& orientation,
+                                        math::matrixT loadPosition, math::matrixT cgOffset)
+{
+    if (!m_browser)
+        return;
+    float translation[3];
+    for (std::uint32_t r = 0; r < 3; ++r)
+        translation[r] = static_cast<float>(loadPosition(r, 0) + cgOffset(r, 0));
+    const float rotation[4] = {orientation.x, orientation.y, orientation.z, orientation.angle};
+
+    const FieldSend container[] = {{"translation", translation, kVec3f},
+                                   {"rotation", rotation, kRotation}};
+    SendToNode(m_browser, "Container", container);
+}
+
+void CEAISampleManager::UpdateTrolley(float trolleyPos, float wagonPos, float wagonShift)
+{
+    if (!m_browser)
+        return;
+    const float master[3] = {trolleyPos, 0.0f, 100.0f};
+    const float chase[3] = {trolleyPos, -200.0f, 30.0f};
+    const float trolley[3] = {trolleyPos, 0.0f, 0.0f};
+    const float wagon1[3] = {wagonPos, wagonShift, 0.0f};
+    const float wagon2[3] = {-wagonPos, wagonShift, 0.0f};
+
+    const FieldSend masterSends[] = {{"position", master, kVec3f}};
+    const FieldSend chaseSends[] = {{"position", chase, kVec3f}};
+    const FieldSend trolleySends[] = {{"translation", trolley, kVec3f}};
+    const FieldSend wagon1Sends[] = {{"translation", wagon1, kVec3f}};
+    const FieldSend wagon2Sends[] = {{"translation", wagon2, kVec3f}};
+    SendToNode(m_browser, "Master", masterSends);
+    SendToNode(m_browser, "Chase", chaseSends);
+    SendToNode(m_browser, "Trolley", trolleySends);
+    SendToNode(m_browser, "Wagon1", wagon1Sends);
+    SendToNode(m_browser, "Wagon2", wagon2Sends);
+}
+
+void CEAISampleManager::UpdateCables(float trolleyPos, float wagonPos, math::matrixT loadPoints,
+                                     float wagonShift)
+{
+    if (!m_browser)
+        return;
+    static const char* const kCableNames[4] = {"Cable1", "Cable2", "Cable3", "Cable4"};
+    const CraneParameters& p = theCraneParameters;
+    const double trolley = trolleyPos;
+    const double wagon = wagonPos;
+    const double shift = wagonShift;
+    const double upperZ = 45.5;
+
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        // Upper end: cables 1 and 2 hang from wagon 1, cables 3 and 4 from wagon 2.
+        double upperX = 0.0;
+        double upperY = 0.0;
+        switch (c) {
+        case 0:
+            upperX = trolley + wagon - 0.5 * p.a12;
+            upperY = shift - 0.5 * p.a14;
+            break;
+        case 1:
+            upperX = trolley + wagon + 0.5 * p.a12;
+            upperY = shift - 0.5 * p.a23;
+            break;
+        case 2:
+            upperX = trolley - wagon + 0.5 * p.a12;
+            upperY = shift + 0.5 * p.a23;
+            break;
+        default:
+            upperX = trolley - wagon - 0.5 * p.a12;
+            upperY = shift + 0.5 * p.a14;
+            break;
+        }
+        const float dx = static_cast<float>(upperX - loadPoints(0, c));
+        const float dy = static_cast<float>(upperY - loadPoints(1, c));
+        const float dz = static_cast<float>(upperZ - loadPoints(2, c));
+
+        const float horizontalSquare = dx * dx + dy * dy;
+        const float h = static_cast<float>(std::sqrt(static_cast<double>(horizontalSquare)));
+        const float a = static_cast<float>(std::atan2(static_cast<double>(h),
+                                                      static_cast<double>(dz)));
+        const float lengthSquare = dz * dz + horizontalSquare;
+        const float l = static_cast<float>(std::sqrt(static_cast<double>(lengthSquare)));
+        const float s = static_cast<float>(l - 0.75);
+
+        const float scale[3] = {s, s, s};
+        // Axis = local +z cross d, not normalised; the angle carries +z onto d.
+        const float rotation[4] = {-dy, dx, 0.0f, a};
+        const FieldSend cable[] = {{"scale", scale, kVec3f}, {"rotation", rotation, kRotation}};
+        SendToNode(m_browser, kCableNames[c], cable);
+    }
+}
