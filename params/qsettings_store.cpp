@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QFile>
+
 #include <cstdint>
 
 namespace {
@@ -48,6 +50,37 @@ bool ParseWholeNumber(const QString& text, std::int64_t& number) {
     return number >= -2147483648LL && number <= 4294967295LL;
 }
 
+// Undoes the %XX escapes with which the INI file holds group and key names ("Cable%20Dynamics").
+QString UnescapeName(const QByteArray& raw) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(raw.trimmed()));
+}
+
+// The text after "=" of section/key as it stands in the file, for values that QSettings splits
+// into a list at their commas.
+bool RawValueText(const QString& filePath, const std::string& section, const std::string& key,
+                  std::string& text) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QString wantedSection = ToQString(section);
+    const QString wantedKey = ToQString(key);
+    bool inSection = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            inSection = UnescapeName(line.mid(1, line.size() - 2)) == wantedSection;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inSection && equals > 0 && UnescapeName(line.left(equals)) == wantedKey) {
+            text = line.mid(equals + 1).trimmed().toStdString();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 QSettingsStore::QSettingsStore()
@@ -67,7 +100,11 @@ std::string QSettingsStore::GetString(const std::string& section, const std::str
     }
     // An unquoted value with commas, edited by hand, comes back as a list: give its text.
     if (value.typeId() == QMetaType::QStringList) {
-        return value.toStringList().join(QLatin1Char(',')).toStdString();
+        std::string raw;
+        if (RawValueText(settings_->fileName(), section, key, raw)) {
+            return raw;
+        }
+        return value.toStringList().join(QStringLiteral(", ")).toStdString();
     }
     if (!value.canConvert<QString>()) {
         return defaultText;

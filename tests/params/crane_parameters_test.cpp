@@ -1,0 +1,368 @@
+// Loading and saving the parameter set: fixed orders, defaults, text forms and lossless round trips.
+#include "params/crane_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "params/number_text.h"
+#include "params/settings_store.h"
+
+namespace {
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+// An in-memory store that records every read and write in order.
+class RecordingStore : public SettingsStore {
+public:
+    struct Value {
+        bool isText;
+        std::string text;
+        std::uint32_t number;
+    };
+
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultText) override {
+        log.push_back("get " + section + "/" + key);
+        const auto found = values.find({section, key});
+        return found != values.end() && found->second.isText ? found->second.text : defaultText;
+    }
+    std::uint32_t GetInt(const std::string& section, const std::string& key,
+                         std::uint32_t defaultNumber) override {
+        log.push_back("get " + section + "/" + key);
+        const auto found = values.find({section, key});
+        return found != values.end() && !found->second.isText ? found->second.number : defaultNumber;
+    }
+    bool WriteString(const std::string& section, const std::string& key, const std::string& text) override {
+        log.push_back("put " + section + "/" + key + "=\"" + text + "\"");
+        values[{section, key}] = {true, text, 0};
+        return true;
+    }
+    bool WriteInt(const std::string& section, const std::string& key, std::int32_t number) override {
+        log.push_back("put " + section + "/" + key + "=" + std::to_string(number));
+        values[{section, key}] = {false, {}, static_cast<std::uint32_t>(number)};
+        return true;
+    }
+
+    void SetText(const std::string& section, const std::string& key, const std::string& text) {
+        values[{section, key}] = {true, text, 0};
+    }
+    void SetNumber(const std::string& section, const std::string& key, std::uint32_t number) {
+        values[{section, key}] = {false, {}, number};
+    }
+    const Value& At(const std::string& section, const std::string& key) const {
+        return values.at({section, key});
+    }
+
+    std::map<std::pair<std::string, std::string>, Value> values;
+    std::vector<std::string> log;
+};
+
+const char* const kDriveKeys[] = {"WXACCEL", "WXVELOC", "WXMAX", "WXMIN", "TXACCEL", "TXVELOC",
+                                  "TXMAX",   "TXMIN",   "CLACCEL", "CLVELOC", "CLMAX", "CLMIN"};
+const char* const kCablingKeys[] = {"A12", "A23", "A14", "C12", "C23", "C14"};
+const char* const kControllerKeys[] = {"Skew", "Sway", "Swing", "Skewmode", "Swaymode", "Swingmode"};
+
+class CraneParametersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = theCraneParameters;
+        std::memset(&theCraneParameters, 0, sizeof theCraneParameters);
+    }
+    void TearDown() override {
+        theCraneParameters = saved_;
+        SetCurrentSettingsStore(nullptr);
+    }
+    CraneParameters saved_{};
+};
+
+TEST_F(CraneParametersTest, EmptyStoreLoadsEveryDefaultInTheFixedOrder) {
+    RecordingStore store;
+    theCraneParameters.loadMass = 123.0;
+    theCraneParameters.stateInitialised = 1;
+    LoadCraneParameters(store);
+
+    std::vector<std::string> expectedReads;
+    for (const char* key : kDriveKeys) {
+        expectedReads.push_back(std::string("get Drives/") + key);
+    }
+    for (const char* key : kCablingKeys) {
+        expectedReads.push_back(std::string("get Cabling/") + key);
+    }
+    expectedReads.push_back("get Cable Dynamics/KS");
+    expectedReads.push_back("get Cable Dynamics/DS");
+    for (const char* key : kControllerKeys) {
+        expectedReads.push_back(std::string("get Controllers/") + key);
+    }
+    EXPECT_EQ(store.log, expectedReads);
+    EXPECT_TRUE(store.values.empty());
+
+    const CraneParameters& p = theCraneParameters;
+    const double drives[] = {p.wxAccel, p.wxVeloc, p.wxMax, p.wxMin, p.txAccel, p.txVeloc,
+                             p.txMax,   p.txMin,   p.clAccel, p.clVeloc, p.clMax, p.clMin};
+    const double expectedDrives[] = {1.5, 0.5, 0.5, -0.5, 2, 4, 55, -55, 2, 2, 55, 6};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(drives[i], expectedDrives[i]) << kDriveKeys[i];
+    }
+    EXPECT_EQ(p.a12, 1.3);
+    EXPECT_EQ(p.a23, 5.78);
+    EXPECT_EQ(p.a14, 5.38);
+    EXPECT_EQ(p.c12, 0.8);
+    EXPECT_EQ(p.c23, 5.55);
+    EXPECT_EQ(p.c14, 5.35);
+    EXPECT_EQ(p.ks, 2.0e7);
+    EXPECT_EQ(p.ds, 2.0e6);
+    EXPECT_EQ(p.skew | p.sway | p.swing | p.skewMode | p.swayMode | p.swingMode, 0);
+    // The operator values are not persisted and stay as they were.
+    EXPECT_EQ(p.loadMass, 123.0);
+    EXPECT_EQ(p.stateInitialised, 1);
+}
+
+TEST_F(CraneParametersTest, SavingTheDefaultsWritesTheFixedOrderAndTexts) {
+    RecordingStore empty;
+    LoadCraneParameters(empty);
+    RecordingStore store;
+    SaveCraneParameters(store);
+    const std::vector<std::string> expected = {
+        "put Drives/WXACCEL=\"1.5\"",  "put Drives/WXVELOC=\"0.5\"", "put Drives/WXMAX=\"0.5\"",
+        "put Drives/WXMIN=\"-0.5\"",   "put Drives/TXACCEL=\"2.\"",  "put Drives/TXVELOC=\"4.\"",
+        "put Drives/TXMAX=\"55.\"",    "put Drives/TXMIN=\"-55.\"",  "put Drives/CLACCEL=\"2.\"",
+        "put Drives/CLVELOC=\"2.\"",   "put Drives/CLMAX=\"55.\"",   "put Drives/CLMIN=\"6.\"",
+        "put Cabling/A12=1300",        "put Cabling/A23=5780",       "put Cabling/A14=5380",
+        "put Cabling/C12=800",         "put Cabling/C23=5550",       "put Cabling/C14=5350",
+        "put Controllers/Skew=0",      "put Controllers/Sway=0",     "put Controllers/Swing=0",
+        "put Controllers/Skewmode=0",  "put Controllers/Swaymode=0", "put Controllers/Swingmode=0",
+        "put Cable Dynamics/KS=\"20000000.\"", "put Cable Dynamics/DS=\"2000000.\"",
+    };
+    EXPECT_EQ(store.log, expected);
+}
+
+TEST_F(CraneParametersTest, StoredValuesLoadAndSaveBack) {
+    RecordingStore store;
+    store.SetNumber("Cabling", "A12", 1234);
+    store.SetText("Drives", "TXMAX", "55.");
+    store.SetText("Drives", "TXMIN", "abc");
+    store.SetText("Drives", "CLMAX", " 12.5 m");
+    store.SetText("Cable Dynamics", "KS", "1.5e7");
+    store.SetNumber("Controllers", "Skew", 0xFFFFFFFFu);
+    store.SetNumber("Controllers", "Swing", 3);
+    LoadCraneParameters(store);
+    const CraneParameters& p = theCraneParameters;
+    EXPECT_EQ(p.a12, 1.234);
+    EXPECT_EQ(p.txMax, 55.0);
+    EXPECT_EQ(p.txMin, 0.0);
+    EXPECT_EQ(p.clMax, 12.5);
+    EXPECT_EQ(p.ks, 1.5e7);
+    EXPECT_EQ(p.skew, -1);
+    EXPECT_EQ(p.swing, 3);
+
+    SaveCraneParameters(store);
+    EXPECT_EQ(store.At("Cabling", "A12").number, 1234u);
+    EXPECT_EQ(store.At("Drives", "TXMAX").text, "55.");
+    EXPECT_EQ(store.At("Drives", "TXMIN").text, "0.");
+    EXPECT_EQ(store.At("Drives", "CLMAX").text, "12.5");
+    EXPECT_EQ(store.At("Cable Dynamics", "KS").text, "15000000.");
+    EXPECT_EQ(store.At("Controllers", "Skew").number, 0xFFFFFFFFu);
+}
+
+TEST_F(CraneParametersTest, NoArgumentFormsUseTheCurrentStore) {
+    theCraneParameters.wxAccel = 9.0;
+    LoadCraneParameters();
+    SaveCraneParameters();
+    EXPECT_EQ(theCraneParameters.wxAccel, 9.0);
+
+    RecordingStore store;
+    SetCurrentSettingsStore(&store);
+    EXPECT_EQ(CurrentSettingsStore(), &store);
+    SaveCraneParameters();
+    EXPECT_EQ(store.At("Drives", "WXACCEL").text, "9.");
+    store.SetText("Drives", "WXACCEL", "3.25");
+    LoadCraneParameters();
+    EXPECT_EQ(theCraneParameters.wxAccel, 3.25);
+}
+
+// A lean store for the sweeps: every key of a section answers from one slot per key.
+class SlotStore : public SettingsStore {
+public:
+    std::uint32_t cabling[6] = {};
+    std::uint32_t controllers[6] = {};
+    std::string text = "0";
+    std::int32_t writtenCabling[6] = {};
+    std::int32_t writtenControllers[6] = {};
+    std::string writtenText[14];
+
+    std::string GetString(const std::string&, const std::string&, const std::string&) override { return text; }
+    std::uint32_t GetInt(const std::string& section, const std::string& key, std::uint32_t) override {
+        return section == "Cabling" ? cabling[Slot(kCablingKeys, key)] : controllers[Slot(kControllerKeys, key)];
+    }
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+        const int slot = section == "Drives" ? Slot(kDriveKeys, key) : 12 + (key == "DS");
+        writtenText[slot] = value;
+        return true;
+    }
+    bool WriteInt(const std::string& section, const std::string& key, std::int32_t number) override {
+        if (section == "Cabling") {
+            writtenCabling[Slot(kCablingKeys, key)] = number;
+        } else {
+            writtenControllers[Slot(kControllerKeys, key)] = number;
+        }
+        return true;
+    }
+
+private:
+    template <std::size_t N>
+    static int Slot(const char* const (&keys)[N], const std::string& key) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (key == keys[i]) {
+                return static_cast<int>(i);
+            }
+        }
+        ADD_FAILURE() << "unknown key " << key;
+        return 0;
+    }
+};
+
+// Every stored millimetre value must save back as the same 32 bits.
+void ExpectCablingRoundTrips(SlotStore& store, const std::uint32_t (&values)[6]) {
+    std::memcpy(store.cabling, values, sizeof store.cabling);
+    LoadCraneParameters(store);
+    SaveCraneParameters(store);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(static_cast<std::uint32_t>(store.writtenCabling[i]), values[i]) << kCablingKeys[i];
+    }
+}
+
+TEST_F(CraneParametersTest, EveryStoredMillimetreValueSavesBackUnchanged) {
+    SlotStore store;
+    const std::uint32_t boundaries[] = {0,          1,          999,        1000,       1001,
+                                        1806,       1300,       5780,       2147483647u, 2147483648u,
+                                        2147483649u, 4294967294u, 4294967295u, 3000000u, 1234567891u};
+    for (const std::uint32_t v : boundaries) {
+        const std::uint32_t six[6] = {v, v, v, v, v, v};
+        ExpectCablingRoundTrips(store, six);
+    }
+    // Dense: every value up to 3,000,000, six at a time.
+    for (std::uint32_t v = 0; v < 3000000u; v += 6) {
+        const std::uint32_t six[6] = {v, v + 1, v + 2, v + 3, v + 4, v + 5};
+        ExpectCablingRoundTrips(store, six);
+    }
+    // Strided over the whole unsigned range.
+    for (std::uint64_t v = 3000000u; v + 5 * 65521u <= 4294967295u; v += 6 * 65521u) {
+        std::uint32_t six[6];
+        for (int i = 0; i < 6; ++i) {
+            six[i] = static_cast<std::uint32_t>(v + static_cast<std::uint64_t>(i) * 65521u);
+        }
+        ExpectCablingRoundTrips(store, six);
+    }
+}
+
+TEST_F(CraneParametersTest, CablingValuesRoundToTheNearestMillimetreAndSaturate) {
+    const struct {
+        double metres;
+        std::int32_t written;
+    } cases[] = {
+        {1.001, 1001},
+        {1.0004, 1000},
+        {1.0006, 1001},
+        {0.0005, 1},
+        {-0.0004, 0},
+        {-5.0, -5000},
+        {4294967.295, -1},
+        {2147483.648, std::numeric_limits<std::int32_t>::min()},
+        {5e6, -1},
+        {kInf, -1},
+        {-3e6, std::numeric_limits<std::int32_t>::min()},
+        {-kInf, std::numeric_limits<std::int32_t>::min()},
+        {std::nan(""), 0},
+        {1e300, -1},
+    };
+    RecordingStore store;
+    for (const auto& c : cases) {
+        theCraneParameters.c14 = c.metres;
+        SaveCraneParameters(store);
+        EXPECT_EQ(static_cast<std::int32_t>(store.At("Cabling", "C14").number), c.written) << c.metres;
+    }
+}
+
+TEST_F(CraneParametersTest, ControllerValuesRoundTripOverTheWholeRange) {
+    SlotStore store;
+    std::vector<std::int64_t> values = {0, 1, 4, 5, -1, -2, std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max()};
+    for (std::int64_t v = std::numeric_limits<std::int32_t>::min(); v <= std::numeric_limits<std::int32_t>::max();
+         v += 999983) {
+        values.push_back(v);
+    }
+    for (const std::int64_t v : values) {
+        const std::int32_t value = static_cast<std::int32_t>(v);
+        for (std::uint32_t& slot : store.controllers) {
+            slot = static_cast<std::uint32_t>(value);
+        }
+        LoadCraneParameters(store);
+        ASSERT_EQ(theCraneParameters.skew, value);
+        ASSERT_EQ(theCraneParameters.swingMode, value);
+        SaveCraneParameters(store);
+        for (const std::int32_t written : store.writtenControllers) {
+            ASSERT_EQ(written, value);
+        }
+    }
+}
+
+// A drive text saves as the value rounded to 5 digits (10 for the cable dynamics) and loads back
+// as exactly that; infinity survives the trip.
+TEST_F(CraneParametersTest, DriveAndCableTextsRoundTripAtEveryMagnitude) {
+    std::vector<double> values = {0.0, -0.0, 1.5, -0.5, 55.0, 0.05, 99999.6, 2.0e7, 1e308,
+                                  1.7976931348623157e308, 4.9406564584124654e-324, 1e-310,
+                                  2.2250738585072014e-308, 123456789.123, -9.87654321e-7};
+    for (int e = -320; e <= 308; e += 7) {
+        values.push_back(1.2345678901234 * std::pow(10.0, e));
+        values.push_back(-9.99995 * std::pow(10.0, e));
+    }
+    SlotStore store;
+    char rounded[64];
+    for (const double v : values) {
+        for (const int digits : {5, 10}) {
+            const int slot = digits == 5 ? 0 : 12;
+            theCraneParameters.wxAccel = v;
+            theCraneParameters.ks = v;
+            SaveCraneParameters(store);
+            store.text = store.writtenText[slot];
+            LoadCraneParameters(store);
+            std::snprintf(rounded, sizeof rounded, "%.*g", digits, v);
+            const double expected = std::strtod(rounded, nullptr);
+            const double loaded = digits == 5 ? theCraneParameters.wxAccel : theCraneParameters.ks;
+            EXPECT_EQ(loaded, expected) << v << " saved as " << store.text;
+            EXPECT_EQ(std::signbit(loaded), std::signbit(expected)) << v;
+            // Saving the loaded value again keeps it.
+            SaveCraneParameters(store);
+            EXPECT_TRUE(TextToNumber(store.writtenText[slot]) == loaded) << v;
+        }
+    }
+}
+
+TEST_F(CraneParametersTest, InfinitySavesAsATextThatReadsBackAsInfinity) {
+    RecordingStore store;
+    store.SetText("Drives", "TXMAX", "1e999");
+    store.SetText("Drives", "TXMIN", "-1e999");
+    store.SetText("Cable Dynamics", "DS", "1e999");
+    LoadCraneParameters(store);
+    EXPECT_EQ(theCraneParameters.txMax, kInf);
+    SaveCraneParameters(store);
+    EXPECT_EQ(store.At("Drives", "TXMAX").text, "1.e+999");
+    EXPECT_EQ(store.At("Drives", "TXMIN").text, "-1.e+999");
+    EXPECT_EQ(store.At("Cable Dynamics", "DS").text, "1.e+999");
+    LoadCraneParameters(store);
+    EXPECT_EQ(theCraneParameters.txMax, kInf);
+    EXPECT_EQ(theCraneParameters.txMin, -kInf);
+    EXPECT_EQ(theCraneParameters.ds, kInf);
+    // The display form stays printf-like.
+    EXPECT_EQ(GeneralForm(kInf, 5), "inf");
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The INI-file settings store on temporary files: kinds, defaults, hand-edited and broken files.
+#include "params/qsettings_store.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "params/crane_parameters.h"
+
+namespace {
+
+// The per-user location, set before anything asks QSettings for its paths.
+QTemporaryDir* configHome = nullptr;
+
+class QSettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        saved_ = theCraneParameters;
+    }
+    void TearDown() override { theCraneParameters = saved_; }
+
+    std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+    std::string WriteFile(const char* name, const QByteArray& content) const {
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return Path(name);
+    }
+
+    static QByteArray ReadFile(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+    CraneParameters saved_{};
+};
+
+void ExpectDefaults() {
+    const CraneParameters& p = theCraneParameters;
+    EXPECT_EQ(p.wxAccel, 1.5);
+    EXPECT_EQ(p.wxMin, -0.5);
+    EXPECT_EQ(p.txMax, 55.0);
+    EXPECT_EQ(p.clMin, 6.0);
+    EXPECT_EQ(p.a12, 1.3);
+    EXPECT_EQ(p.a23, 5.78);
+    EXPECT_EQ(p.a14, 5.38);
+    EXPECT_EQ(p.c12, 0.8);
+    EXPECT_EQ(p.c23, 5.55);
+    EXPECT_EQ(p.c14, 5.35);
+    EXPECT_EQ(p.ks, 2.0e7);
+    EXPECT_EQ(p.ds, 2.0e6);
+    EXPECT_EQ(p.skew | p.sway | p.swing | p.skewMode | p.swayMode | p.swingMode, 0);
+}
+
+TEST_F(QSettingsStoreTest, PerUserStoreLivesUnderTheConfigHome) {
+    QSettingsStore store;
+    EXPECT_EQ(store.FilePath(), QDir(configHome->path()).filePath("HARBEX/harbex.ini").toStdString());
+}
+
+TEST_F(QSettingsStoreTest, MissingFileGivesEveryDefaultAndIsNotCreated) {
+    const std::string path = Path("none.ini");
+    {
+        QSettingsStore store(path);
+        LoadCraneParameters(store);
+        EXPECT_TRUE(store.Flush());
+    }
+    ExpectDefaults();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST_F(QSettingsStoreTest, LoadingAnExistingFileLeavesItUntouched) {
+    const QByteArray content = "[Drives]\nWXACCEL=2.5\n";
+    const std::string path = WriteFile("some.ini", content);
+    {
+        QSettingsStore store(path);
+        LoadCraneParameters(store);
+        store.Flush();
+    }
+    EXPECT_EQ(theCraneParameters.wxAccel, 2.5);
+    EXPECT_EQ(ReadFile(path), content);
+}
+
+TEST_F(QSettingsStoreTest, SavedParametersLoadBackFromTheFile) {
+    const std::string path = Path("saved.ini");
+    CraneParameters& p = theCraneParameters;
+    {
+        QSettingsStore empty(Path("empty.ini"));
+        LoadCraneParameters(empty);
+    }
+    p.txMax = 55.0;
+    p.wxAccel = 1.25;
+    p.a12 = 1.234;
+    p.c14 = 4294967.295;
+    p.ks = 2.0e7;
+    p.ds = std::numeric_limits<double>::infinity();
+    p.skew = -1;
+    p.sway = std::numeric_limits<std::int32_t>::min();
+    p.swing = 4;
+    {
+        QSettingsStore store(path);
+        SaveCraneParameters(store);
+        EXPECT_TRUE(store.Flush());
+    }
+    const QByteArray text = ReadFile(path);
+    for (const char* line : {"TXMAX=55.", "WXMIN=-0.5", "A12=1234", "C14=-1", "KS=20000000.", "DS=1.e+999",
+                             "Skew=-1", "Sway=-2147483648", "Swing=4"}) {
+        EXPECT_TRUE(text.contains(line)) << line << " in\n" << text.toStdString();
+    }
+    const CraneParameters written = p;
+    std::memset(&p, 0, sizeof p);
+    QSettingsStore again(path);
+    LoadCraneParameters(again);
+    EXPECT_EQ(p.txMax, written.txMax);
+    EXPECT_EQ(p.wxAccel, written.wxAccel);
+    EXPECT_EQ(p.a12, written.a12);
+    EXPECT_EQ(p.c14, written.c14);
+    EXPECT_EQ(p.ks, written.ks);
+    EXPECT_EQ(p.ds, written.ds);
+    EXPECT_EQ(p.skew, -1);
+    EXPECT_EQ(p.sway, written.sway);
+    EXPECT_EQ(p.swing, 4);
+}
+
+TEST_F(QSettingsStoreTest, BinaryGarbageGivesEveryDefault) {
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i) {
+        garbage.append(static_cast<char>((i * 37 + 11) & 0xff));
+    }
+    const std::string path = WriteFile("garbage.ini", garbage);
+    QSettingsStore store(path);
+    LoadCraneParameters(store);
+    ExpectDefaults();
+}
+
+TEST_F(QSettingsStoreTest, UnreadableFileGivesEveryDefault) {
+    QDir(dir_.path()).mkdir("folder.ini");
+    QSettingsStore store(Path("folder.ini"));
+    LoadCraneParameters(store);
+    ExpectDefaults();
+}
+
+struct IntCase {
+    const char* stored;
+    std::uint32_t read;
+};
+
+TEST_F(QSettingsStoreTest, IntegersOfTheWrongKindGiveTheDefault) {
+    const IntCase cases[] = {
+        {"1234", 1234},
+        {"-1", 4294967295u},
+        {"-2147483648", 2147483648u},
+        {"4294967295", 4294967295u},
+        {"+17", 17},
+        {"4294967296", 7},
+        {"-2147483649", 7},
+        {"abc", 7},
+        {"12.5", 7},
+        {"1e3", 7},
+        {"0x10", 7},
+        {"", 7},
+        {"1,2", 7},
+        {"\"12\"", 12},
+    };
+    QByteArray content = "[Cabling]\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        content += "K" + QByteArray::number(static_cast<int>(i)) + "=" + cases[i].stored + "\n";
+    }
+    QSettingsStore store(WriteFile("ints.ini", content));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(store.GetInt("Cabling", "K" + std::to_string(i), 7), cases[i].read) << cases[i].stored;
+    }
+    EXPECT_EQ(store.GetInt("Cabling", "Missing", 7), 7u);
+}
+
+TEST_F(QSettingsStoreTest, TextUnderACablingKeyLoadsTheDefault) {
+    QSettingsStore store(WriteFile("text.ini", "[Cabling]\nA12=abc\nA23=5.5\nA14=6000\n"));
+    LoadCraneParameters(store);
+    EXPECT_EQ(theCraneParameters.a12, 1.3);
+    EXPECT_EQ(theCraneParameters.a23, 5.78);
+    EXPECT_EQ(theCraneParameters.a14, 6.0);
+}
+
+TEST_F(QSettingsStoreTest, HandEditedTextWithCommasReadsAsWritten) {
+    QSettingsStore store(WriteFile("commas.ini",
+                                   "[Drives]\nWXACCEL=1.5, 2\nTXMAX=1,5\nCLMAX=\"3,5\"\n"
+                                   "[Cable%20Dynamics]\nKS=7e6,x\n"));
+    EXPECT_EQ(store.GetString("Drives", "WXACCEL", "d"), "1.5, 2");
+    EXPECT_EQ(store.GetString("Drives", "TXMAX", "d"), "1,5");
+    EXPECT_EQ(store.GetString("Drives", "CLMAX", "d"), "3,5");
+    EXPECT_EQ(store.GetString("Cable Dynamics", "KS", "d"), "7e6,x");
+    LoadCraneParameters(store);
+    EXPECT_EQ(theCraneParameters.wxAccel, 1.5);
+    EXPECT_EQ(theCraneParameters.txMax, 1.0);
+    EXPECT_EQ(theCraneParameters.ks, 7e6);
+}
+
+TEST_F(QSettingsStoreTest, StringsAndIntegersKeepTheirValues) {
+    const std::string path = Path("kinds.ini");
+    {
+        QSettingsStore store(path);
+        EXPECT_TRUE(store.WriteString("Drives", "A", "a,b"));
+        EXPECT_TRUE(store.WriteString("Drives", "B", ""));
+        EXPECT_TRUE(store.WriteString("Drives", "C", "@odd ; text"));
+        EXPECT_TRUE(store.WriteInt("Controllers", "D", -1));
+        EXPECT_TRUE(store.WriteInt("Controllers", "E", std::numeric_limits<std::int32_t>::min()));
+        EXPECT_TRUE(store.Flush());
+    }
+    QSettingsStore store(path);
+    EXPECT_EQ(store.GetString("Drives", "A", "d"), "a,b");
+    EXPECT_EQ(store.GetString("Drives", "B", "d"), "");
+    EXPECT_EQ(store.GetString("Drives", "C", "d"), "@odd ; text");
+    EXPECT_EQ(store.GetString("Drives", "Missing", "d"), "d");
+    EXPECT_EQ(store.GetInt("Controllers", "D", 7), 4294967295u);
+    EXPECT_EQ(store.GetInt("Controllers", "E", 7), 2147483648u);
+    // A whole number read as text is its digits.
+    EXPECT_EQ(store.GetString("Controllers", "D", "d"), "-1");
+}
+
+TEST_F(QSettingsStoreTest, FlushReportsAFileThatCannotBeWritten) {
+    WriteFile("plain", "x");
+    QSettingsStore store(Path("plain") + "/harbex.ini");
+    store.WriteInt("Cabling", "A12", 1);
+    EXPECT_FALSE(store.Flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir home;
+    configHome = &home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    return RUN_ALL_TESTS();
+}
