@@ -1,0 +1,206 @@
+// harbex-sim: the crane model without a window. It loads the parameters like start-up, sets the
+// load fields like the main window, and ticks like the main window's clock, taking the operator's
+// input from a file and writing the trace, the scene log and the final fields.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands_file.h"
+#include "field_capture.h"
+#include "input_error.h"
+#include "options.h"
+#include "output_file.h"
+#include "parameter_stores.h"
+#include "params/crane_parameters.h"
+#include "params/number_text.h"
+#include "params/qsettings_store.h"
+#include "scene/scene_manager.h"
+#include "scene/standin_browser.h"
+#include "scene_log.h"
+#include "sim/crane_state.h"
+#include "sim/readouts.h"
+#include "sim/simulation_step.h"
+#include "trace_writer.h"
+
+namespace {
+
+// Fills the parameter set from the chosen store with the --set values laid over it.
+void LoadParameters(const Options& options)
+{
+    std::unique_ptr<SettingsStore> base;
+    switch (options.source) {
+    case Options::Source::kDefaults:
+        base = std::make_unique<MemoryStore>();
+        break;
+    case Options::Source::kSettingsFile: {
+        const std::string& path = options.settingsFile;
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored))
+            throw InputError("--settings: no such file '" + path + "'");
+        if (std::filesystem::is_directory(path, ignored))
+            throw InputError("--settings: '" + path + "' is a folder, not a file");
+        if (!std::ifstream(path))
+            throw InputError("--settings: cannot read file '" + path + "'");
+        base = std::make_unique<QSettingsStore>(path);
+        break;
+    }
+    case Options::Source::kUserStore:
+        base = std::make_unique<QSettingsStore>();
+        break;
+    }
+    OverrideStore store(*base);
+    for (const auto& [key, value] : options.sets)
+        store.Set(key, value);
+    LoadCraneParameters(store);
+}
+
+// Makes sure the settings can be written after the run, before anything runs.
+void CheckWritable(const std::string& path)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw InputError("--save-settings: '" + path + "' is a folder, not a file");
+    const bool existed = std::filesystem::exists(path, ignored);
+    std::FILE* probe = std::fopen(path.c_str(), "ab");
+    if (!probe)
+        throw InputError("--save-settings: cannot write file '" + path + "'");
+    std::fclose(probe);
+    if (!existed)
+        std::filesystem::remove(path, ignored);
+}
+
+// The system's own save into a fresh file, so that it holds exactly the parameter set.
+bool SaveParameters(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    QSettingsStore store(path);
+    SaveCraneParameters(store);
+    return store.Flush();
+}
+
+struct Joystick {
+    double x = 0.0;
+    double y = 0.0;
+    std::int32_t slider = 0;
+    std::int32_t buttons[4] = {0, 0, 0, 0};
+};
+
+int Run(const Options& options)
+{
+    LoadParameters(options);
+    std::vector<CommandRow> rows;
+    if (!options.commandsFile.empty())
+        rows = ReadCommandsFile(options.commandsFile);
+    if (!options.saveSettingsFile.empty())
+        CheckWritable(options.saveSettingsFile);
+
+    OutputFile trace;
+    OutputFile sceneLogFile;
+    if (!options.traceFile.empty())
+        trace.Open("--trace", options.traceFile);
+    if (!options.sceneLogFile.empty())
+        sceneLogFile.Open("--scene-log", options.sceneLogFile);
+    // From here on nothing is bad input any more.
+
+    // The main window's initialisation: the scene, then the load fields (CG_Z, then Mass).
+    standin::StandinBrowser world;
+    SceneLog sceneLog(sceneLogFile);
+    if (sceneLogFile.IsOpen()) {
+        world.SetSendCallback([&sceneLog](std::string_view node, std::string_view field,
+                                          const float* value, int count) {
+            sceneLog.Record(node, field, value, count);
+        });
+    }
+    theSceneManager.Initialize(&world, "./hbx.wrl");
+    FieldCapture fields;
+    theMainDialog = &fields;
+    theCraneParameters.loadCgZ = TextToNumber(options.cgz);
+    theCraneParameters.loadMass = TextToNumber(options.mass);
+    double simTime = 0.0;
+
+    if (trace.IsOpen())
+        WriteTraceHeader(trace);
+    Joystick joystick;
+    std::size_t nextRow = 0;
+    bool tickFailed = false;
+    for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
+        bool reset = false;
+        if (nextRow < rows.size() && rows[nextRow].tick == tick) {
+            const CommandRow& row = rows[nextRow++];
+            joystick.x = row.x;
+            joystick.y = row.y;
+            joystick.slider = row.slider;
+            for (int b = 0; b < 4; ++b)
+                joystick.buttons[b] = row.buttons[b];
+            reset = row.reset;
+        }
+        if (reset)
+            theCraneParameters.stateInitialised = 0;
+        sceneLog.SetTick(tick);
+
+        // One clock tick. An error ends the tick where it failed: the time does not advance.
+        try {
+            const float hoistCommand = static_cast<float>(joystick.x / 6.0);
+            const float trolleyCommand = static_cast<float>(joystick.y / 3.0);
+            const double skewCommand = joystick.slider / 180.0 * 3.14159265358979;
+            SimulationStep(0.02, 3, hoistCommand, trolleyCommand, joystick.buttons, skewCommand);
+            simTime = simTime + 0.06;
+            fields.SetFieldText(kSimulationTimeField, FormatFixed(simTime, 6, 2));
+        } catch (const std::exception& error) {
+            if (!tickFailed)
+                std::fprintf(stderr, "harbex-sim: tick %lld: %s\n", static_cast<long long>(tick),
+                             error.what());
+            tickFailed = true;
+        }
+        if (trace.IsOpen() && theCraneState)
+            WriteTraceRow(trace, tick, simTime, *theCraneState);
+    }
+    theMainDialog = nullptr;
+    // The main window's destruction ends the thread's COM use once.
+    com::CoUninitialize();
+
+    bool written = trace.Close();
+    written = sceneLogFile.Close() && written;
+    if (!written) {
+        std::fprintf(stderr, "harbex-sim: the trace or scene log could not be written completely\n");
+        return 2;
+    }
+    if (!options.saveSettingsFile.empty() && !SaveParameters(options.saveSettingsFile)) {
+        std::fprintf(stderr, "harbex-sim: --save-settings: cannot write file '%s'\n",
+                     options.saveSettingsFile.c_str());
+        return 2;
+    }
+
+    const std::pair<const char*, int> finalFields[] = {
+        {"Length", kReadoutLength}, {"Trolley", kReadoutTrolley}, {"Wagon", kReadoutWagon},
+        {"Swing", kReadoutSwing},   {"Skew", kReadoutSkew},       {"Time", kSimulationTimeField},
+    };
+    for (const auto& [label, id] : finalFields) {
+        const std::string line = std::string(label) + "=\"" + fields.Text(id) + "\"\n";
+        std::fputs(line.c_str(), stdout);
+    }
+    if (std::fflush(stdout) != 0)
+        return 2;
+    return tickFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const Options options = ParseOptions(argc, argv);
+        if (options.help) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        return Run(options);
+    } catch (const InputError& error) {
+        std::fprintf(stderr, "harbex-sim: %s\n", error.what());
+        return 2;
+    }
+}

@@ -1,0 +1,107 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "input_error.h"
+
+const char* const kUsage =
+    "usage: harbex-sim [--ticks N] [--defaults | --settings FILE] [--set KEY=VALUE]...\n"
+    "                  [--mass TEXT] [--cgz TEXT] [--commands FILE]\n"
+    "                  [--trace FILE|-] [--scene-log FILE|-] [--save-settings FILE]\n"
+    "\n"
+    "Runs the crane model without a window, ticking like the main window's clock.\n"
+    "\n"
+    "  --ticks N             clock ticks to run (default 1000; 0 runs none)\n"
+    "  --defaults            load every parameter's default\n"
+    "  --settings FILE       load the parameters from this settings file\n"
+    "                        (default: the per-user settings)\n"
+    "  --set KEY=VALUE       after loading, set one parameter by its settings key; repeatable\n"
+    "  --mass TEXT           text of the main window's Mass field (default 25000)\n"
+    "  --cgz TEXT            text of the CG_Z field (default 0)\n"
+    "  --commands FILE       operator input over time: CSV with the header\n"
+    "                        tick,x,y,slider,b1,b2,b3,b4,reset\n"
+    "  --trace FILE|-        one CSV row per tick\n"
+    "  --scene-log FILE|-    every value sent to the scene\n"
+    "  --save-settings FILE  write the parameter set to FILE after the run\n"
+    "  --help                show this text\n"
+    "\n"
+    "Ends with the six fields the main window would show. Bad input exits with status 2.\n";
+
+namespace {
+
+std::int64_t ParseTicks(const std::string& text)
+{
+    std::int64_t ticks = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, ticks);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || ticks < 0)
+        throw InputError("--ticks: '" + text + "' is not a whole number of ticks (0 or more)");
+    return ticks;
+}
+
+}  // namespace
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    bool defaultsGiven = false;
+    bool settingsGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        // The option's value: the next argument, which must be there.
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw InputError(option + ": missing value");
+            return argv[++i];
+        };
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            return options;
+        } else if (option == "--ticks") {
+            options.ticks = ParseTicks(value());
+        } else if (option == "--defaults") {
+            if (settingsGiven)
+                throw InputError("--defaults: cannot be combined with --settings");
+            defaultsGiven = true;
+            options.source = Options::Source::kDefaults;
+        } else if (option == "--settings") {
+            if (defaultsGiven)
+                throw InputError("--settings: cannot be combined with --defaults");
+            settingsGiven = true;
+            options.source = Options::Source::kSettingsFile;
+            options.settingsFile = value();
+            if (options.settingsFile.empty())
+                throw InputError("--settings: empty file name");
+        } else if (option == "--set") {
+            const std::string assignment = value();
+            const std::size_t equals = assignment.find('=');
+            if (equals == std::string::npos || equals == 0)
+                throw InputError("--set: '" + assignment + "' is not KEY=VALUE");
+            options.sets.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
+        } else if (option == "--mass") {
+            options.mass = value();
+        } else if (option == "--cgz") {
+            options.cgz = value();
+        } else if (option == "--commands") {
+            options.commandsFile = value();
+            if (options.commandsFile.empty())
+                throw InputError("--commands: empty file name");
+        } else if (option == "--trace") {
+            options.traceFile = value();
+            if (options.traceFile.empty())
+                throw InputError("--trace: empty file name");
+        } else if (option == "--scene-log") {
+            options.sceneLogFile = value();
+            if (options.sceneLogFile.empty())
+                throw InputError("--scene-log: empty file name");
+        } else if (option == "--save-settings") {
+            options.saveSettingsFile = value();
+            if (options.saveSettingsFile.empty())
+                throw InputError("--save-settings: empty file name");
+        } else {
+            throw InputError(option + ": unknown option (see --help)");
+        }
+    }
+    return options;
+}

@@ -1,0 +1,28 @@
+// The command line of harbex-sim.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Options {
+    enum class Source { kUserStore, kDefaults, kSettingsFile };
+
+    bool help = false;
+    std::int64_t ticks = 1000;
+    Source source = Source::kUserStore;
+    std::string settingsFile;
+    std::vector<std::pair<std::string, std::string>> sets;  // KEY, VALUE in the given order
+    std::string mass = "25000";
+    std::string cgz = "0";
+    std::string commandsFile;   // empty: joystick at rest
+    std::string traceFile;      // empty: none; "-": standard output
+    std::string sceneLogFile;   // empty: none; "-": standard output
+    std::string saveSettingsFile;
+};
+
+// Raises InputError naming the option and what is wrong.
+Options ParseOptions(int argc, char** argv);
+
+extern const char* const kUsage;
