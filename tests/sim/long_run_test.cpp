@@ -1,0 +1,148 @@
+// A million ticks with all three controllers working and the operator busy, through resets, a
+// hoist paid out far past the estimator's window range, an edited controller choice and a
+// runaway stint on slack-free cables of no stiffness: nothing crashes, nothing reads past its
+// storage, and every reset brings the model back.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "sim/simulation_step.h"
+#include "sim_test_support.h"
+
+namespace {
+
+using simtest::kDt;
+using simtest::kSubsteps;
+
+// An operator who keeps hoisting and travelling between moving targets (so the crane stays in
+// its working range over a million ticks), sweeps the slider to and fro and leaves the three
+// controllers on (their buttons released, modes 0), now and then pressing the unused button 4.
+simtest::TickCommands LongRunOperator(std::int64_t tick, const CraneState* s,
+                                      bool longCables) {
+    simtest::TickCommands c{};
+    const double hoistTarget = longCables ? 100 : 25 + 15 * simtest::Triangle(tick, 4000);
+    const double trolleyTarget = 40 * simtest::Triangle(tick + 1500, 6000);
+    const double length = s ? s->hoistLength : 25;
+    const double trolley = s ? s->trolleyDrivePos : 10;
+    c.hoistCommand = static_cast<float>(std::clamp((hoistTarget - length) * 0.05, -1.0, 1.0) / 6);
+    c.trolleyCommand =
+        static_cast<float>(-std::clamp((trolleyTarget - trolley) * 0.05, -1.0, 1.0) / 3);
+    c.buttons[3] = static_cast<std::int32_t>((tick / 700) % 2);
+    c.skewCommand = simtest::ToRadians(static_cast<int>(std::lround(10 * simtest::Triangle(tick, 2100))));
+    return c;
+}
+
+void UseAllControllersReleased(CraneParameters& p) {
+    simtest::UseAllControllers(p);
+    p.skewMode = 0;
+}
+
+bool StateIsFinite(CraneState& s) {
+    math::matrixT* matrices[] = {&s.loadPos, &s.loadVel, &s.angles, &s.omega, &s.cableForces,
+                                 &s.cableLengths, &s.loadPoints};
+    for (math::matrixT* m : matrices) {
+        for (std::uint32_t i = 0; i < m->rows(); ++i) {
+            for (std::uint32_t j = 0; j < m->cols(); ++j) {
+                if (!std::isfinite((*m)(i, j))) {
+                    return false;
+                }
+            }
+        }
+    }
+    return std::isfinite(s.wagonPos) && std::isfinite(s.wagonSpeed) &&
+           std::isfinite(s.wagonShift) && std::isfinite(s.trolleyPos) &&
+           std::isfinite(s.swingAngle) && std::isfinite(theWagonDriveMemory.velocity);
+}
+
+// Counts the read-outs and the empty ones.
+class CountingDialog : public IMainDialog {
+public:
+    void SetFieldText(int, const std::string& text) override {
+        ++writes;
+        if (text.empty()) {
+            ++empty;
+        }
+    }
+    long writes = 0;
+    long empty = 0;
+};
+
+TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
+    simtest::RestartProcess();
+    UseAllControllersReleased(theCraneParameters);
+    CountingDialog dialog;
+    theMainDialog = &dialog;
+
+    constexpr std::int64_t kTicks = 1000000;
+    constexpr std::int64_t kSlackStart = 500050;   // stiffness 0 from here ...
+    constexpr std::int64_t kSlackReset = 500100;   // ... a reset with it divides by 0 ...
+    constexpr std::int64_t kSlackEnd = 501000;     // ... and stiffness back with a reset here
+    // Cables paid out to 100 m, past the 68 m of the estimator's longest window, then back.
+    constexpr std::int64_t kLongHoistStart = 700000;
+    constexpr std::int64_t kLongHoistEnd = 710000;
+    const double stiffness = theCraneParameters.ks;
+    bool sawRunaway = false;
+    double longestCable = 0;
+
+    for (std::int64_t tick = 1; tick <= kTicks; ++tick) {
+        simtest::TickCommands c =
+            LongRunOperator(tick, theCraneState ? &*theCraneState : nullptr,
+                            tick >= kLongHoistStart && tick < kLongHoistEnd);
+        if (tick % 100000 == 0 || tick == kSlackReset || tick == kSlackEnd) {
+            theCraneParameters.stateInitialised = 0;
+        }
+        if (tick == kSlackStart) {
+            theCraneParameters.ks = 0.0;
+        }
+        if (tick == kSlackEnd) {
+            theCraneParameters.ks = stiffness;
+        }
+        if (tick == 250000) {
+            theCraneParameters.loadMass = 32000.0;
+            theCraneParameters.loadCgZ = 1.5;
+        }
+        if (tick == 400500) {
+            // A hand-edited store: buttons that do not exist; the switches keep their values.
+            theCraneParameters.skew = 7;
+            theCraneParameters.sway = 5;
+        }
+        if (tick == 405500) {
+            UseAllControllersReleased(theCraneParameters);
+        }
+        SimulationStep(kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons, c.skewCommand);
+
+        CraneState& s = *theCraneState;
+        longestCable = std::max(longestCable, s.hoistLength);
+        const bool runaway = tick >= kSlackReset && tick < kSlackEnd;
+        if (runaway) {
+            sawRunaway = sawRunaway || !StateIsFinite(s);
+        } else if (tick % 1000 == 0 || tick == kSlackEnd) {
+            ASSERT_TRUE(StateIsFinite(s)) << "tick " << tick;
+        }
+    }
+    EXPECT_TRUE(sawRunaway);
+    EXPECT_GT(longestCable, 90.0);
+    EXPECT_EQ(dialog.writes, 5 * kTicks);
+    EXPECT_EQ(dialog.empty, 0);
+
+    // A final reset returns exactly to the initial pose.
+    theCraneParameters.stateInitialised = 0;
+    const std::int32_t released[4] = {0, 0, 0, 0};
+    SimulationStep(kDt, 0, 0.0f, 0.0f, released, 0.0);
+    CraneState& s = *theCraneState;
+    simtest::InitialisedCrane fresh(theCraneParameters);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.loadPos(i, 0), fresh.state.loadPos(i, 0));
+        EXPECT_EQ(s.angles(i, 0), fresh.state.angles(i, 0));
+        EXPECT_EQ(s.omega(i, 0), 0.0);
+        EXPECT_EQ(s.loadVel(i, 0), 0.0);
+    }
+    for (double h : theSkewEstimator.history) {
+        EXPECT_EQ(h, fresh.state.angles(2, 0));
+    }
+    theMainDialog = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// Shared set-up of the crane model tests: default parameters, a freshly initialised state, and a
+// main window that records the read-outs.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "params/crane_parameters.h"
+#include "params/settings_store.h"
+#include "sim/crane_state.h"
+#include "sim/initialise_crane_state.h"
+#include "sim/readouts.h"
+#include "sim/skew_estimator.h"
+#include "sim/wagon_drive.h"
+
+namespace simtest {
+
+constexpr double kDt = 0.02;
+constexpr std::int32_t kSubsteps = 3;
+
+// A settings store with nothing in it: every value loads as its default.
+class EmptyStore : public SettingsStore {
+public:
+    std::string GetString(const std::string&, const std::string&,
+                          const std::string& defaultText) override {
+        return defaultText;
+    }
+    std::uint32_t GetInt(const std::string&, const std::string&,
+                         std::uint32_t defaultNumber) override {
+        return defaultNumber;
+    }
+    bool WriteString(const std::string&, const std::string&, const std::string&) override {
+        return true;
+    }
+    bool WriteInt(const std::string&, const std::string&, std::int32_t) override { return true; }
+};
+
+// The main window's fields as the step writes them.
+class RecordingDialog : public IMainDialog {
+public:
+    void SetFieldText(int controlId, const std::string& text) override {
+        fields[controlId] = text;
+        writes.emplace_back(controlId, text);
+    }
+    std::map<int, std::string> fields;
+    std::vector<std::pair<int, std::string>> writes;
+};
+
+// The parameter set as start-up leaves it with an empty store and the main window's load fields.
+inline CraneParameters DefaultParameters() {
+    EmptyStore store;
+    LoadCraneParameters(store);
+    theCraneParameters.loadMass = 25000.0;
+    theCraneParameters.loadCgZ = 0.0;
+    theCraneParameters.stateInitialised = 0;
+    return theCraneParameters;
+}
+
+// Everything the simulation keeps between calls, back to process start.
+inline void RestartProcess() {
+    theCraneParameters = DefaultParameters();
+    theCraneState.reset();
+    theWagonDriveMemory = WagonDriveMemory{};
+    theSkewEstimator = SkewEstimator{};
+    theMainDialog = nullptr;
+}
+
+// A crane state initialised with the given parameters.
+struct InitialisedCrane {
+    explicit InitialisedCrane(CraneParameters p = DefaultParameters()) : params(p) {
+        InitialiseCraneState(state, estimator, params);
+    }
+    CraneParameters params;
+    CraneState state;
+    SkewEstimator estimator;
+};
+
+inline double ToRadians(int degrees) { return degrees / 180.0 * 3.14159265358979; }
+
+}  // namespace simtest
+
+namespace simtest {
+
+// Operator input of one tick, as the main window's clock hands it to the step.
+struct TickCommands {
+    float hoistCommand;
+    float trolleyCommand;
+    std::int32_t buttons[4];
+    double skewCommand;
+};
+
+// A triangle wave from -1 to 1 with the given period in ticks, exact in double.
+inline double Triangle(std::int64_t tick, std::int64_t period) {
+    const std::int64_t half = period / 2;
+    const std::int64_t phase = tick % period;
+    const std::int64_t rise = phase < half ? phase : period - phase;
+    return static_cast<double>(2 * rise - half) / static_cast<double>(half);
+}
+
+// A busy operator: hoisting and travelling to and fro, sweeping the slider over its range and
+// working the skew and sway buttons (with the controllers of UseAllControllers).
+inline TickCommands BusyOperator(std::int64_t tick) {
+    TickCommands c{};
+    c.hoistCommand = static_cast<float>(Triangle(tick, 400) * 0.3 / 6);
+    c.trolleyCommand = static_cast<float>(Triangle(tick + 150, 600) * 0.5 / 3);
+    c.buttons[0] = static_cast<std::int32_t>((tick / 250) % 2);
+    c.buttons[1] = static_cast<std::int32_t>((tick / 333) % 2);
+    c.buttons[2] = 0;
+    c.buttons[3] = static_cast<std::int32_t>((tick / 777) % 2);
+    const int degrees = static_cast<int>((tick / 50) % 21) - 10;
+    c.skewCommand = ToRadians(degrees);
+    return c;
+}
+
+// Skew on button 1 while held, sway on button 2 while released, swing on button 3 while released.
+inline void UseAllControllers(CraneParameters& p) {
+    p.skew = 1;
+    p.skewMode = 1;
+    p.sway = 2;
+    p.swayMode = 0;
+    p.swing = 3;
+    p.swingMode = 0;
+}
+
+}  // namespace simtest

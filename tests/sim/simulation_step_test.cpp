@@ -1,0 +1,207 @@
+// The whole tick: its read-outs, sub-step count 0, reset, a load at rest, and a pinned trace.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "sim/cable_forces.h"
+#include "sim/simulation_step.h"
+#include "sim_test_support.h"
+
+namespace {
+
+using simtest::kDt;
+using simtest::kSubsteps;
+
+constexpr std::int32_t kReleased[4] = {0, 0, 0, 0};
+
+class SimulationStepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        simtest::RestartProcess();
+        theMainDialog = &dialog;
+    }
+    void TearDown() override { theMainDialog = nullptr; }
+
+    void Tick(float hoist = 0.0f, float trolley = 0.0f, const std::int32_t* buttons = kReleased,
+              double skew = 0.0, std::int32_t substeps = kSubsteps) {
+        SimulationStep(kDt, substeps, hoist, trolley, buttons, skew);
+    }
+
+    simtest::RecordingDialog dialog;
+};
+
+TEST_F(SimulationStepTest, FirstTickInitialisesAndWritesTheFiveReadOutsInOrder) {
+    Tick();
+    ASSERT_TRUE(theCraneState.has_value());
+    EXPECT_EQ(theCraneParameters.stateInitialised, 1);
+    ASSERT_EQ(dialog.writes.size(), 5u);
+    EXPECT_EQ(dialog.writes[0].first, kReadoutLength);
+    EXPECT_EQ(dialog.writes[1].first, kReadoutTrolley);
+    EXPECT_EQ(dialog.writes[2].first, kReadoutWagon);
+    EXPECT_EQ(dialog.writes[3].first, kReadoutSwing);
+    EXPECT_EQ(dialog.writes[4].first, kReadoutSkew);
+    EXPECT_EQ(dialog.fields[kReadoutLength], "25.");
+    EXPECT_EQ(dialog.fields[kReadoutTrolley], "10.");
+    EXPECT_EQ(dialog.fields[kReadoutWagon], " 0.00000");
+    // The first three sub-steps already turn the load by about 1.5e-4 rad.
+    EXPECT_EQ(dialog.fields[kReadoutSkew], " 0.08712");
+}
+
+TEST_F(SimulationStepTest, WithoutADialogTheStepStillRuns) {
+    theMainDialog = nullptr;
+    Tick();
+    Tick();
+    EXPECT_TRUE(dialog.writes.empty());
+    EXPECT_EQ(theCraneParameters.stateInitialised, 1);
+}
+
+TEST_F(SimulationStepTest, NoSubStepsMovesTheDrivesButNotTheLoad) {
+    Tick(0.5f, -0.5f, kReleased, 0.0, 0);
+    CraneState& s = *theCraneState;
+    EXPECT_EQ(s.trolleyDrivePos, 10.01);
+    EXPECT_EQ(s.hoistLength, 25.01);
+    EXPECT_EQ(s.trolleyPos, 10.0);
+    EXPECT_EQ(s.cableLengthA, 25.0);
+    EXPECT_EQ(dialog.fields[kReadoutTrolley], "10.");
+    EXPECT_EQ(dialog.fields[kReadoutLength], "25.");
+    EXPECT_EQ(s.loadPos(0, 0), 10.0);
+    EXPECT_EQ(s.loadPos(1, 0), 2.0);
+    EXPECT_NEAR(s.loadPos(2, 0), 19.16350625, 1e-12);
+    EXPECT_EQ(s.angles(2, 0), 0.0872664626);
+    EXPECT_EQ(dialog.fields[kReadoutSkew], " 0.08727");
+    // A negative count runs none either.
+    Tick(0.0f, 0.0f, kReleased, 0.0, -4);
+    EXPECT_EQ(s.trolleyPos, 10.0);
+}
+
+TEST_F(SimulationStepTest, ResetRestartsThePoseButTheWagonDriveRemembersItsSpeed) {
+    const double command = simtest::ToRadians(10);
+    for (int tick = 0; tick < 3; ++tick) {
+        Tick(0.0f, 0.0f, kReleased, command);
+    }
+    const double remembered = theWagonDriveMemory.velocity;
+    ASSERT_GT(remembered, 0.2);
+    theCraneState->wagonShift = 0.125;
+    theCraneParameters.stateInitialised = 0;
+    Tick(0.0f, 0.0f, kReleased, command);
+    CraneState& s = *theCraneState;
+    EXPECT_EQ(s.wagonShift, 0.125);
+    EXPECT_NEAR(s.loadPos(0, 0), 10.0, 1e-3);
+    EXPECT_NEAR(s.angles(2, 0), 0.0872664626, 3e-4);
+    // From a standing start the wagons would have reached 0.09 m/s; the drive carries on instead.
+    EXPECT_GT(s.wagonSpeed, remembered);
+    EXPECT_GT(s.wagonPos, 3 * remembered * kDt);
+}
+
+TEST_F(SimulationStepTest, SwingReadOutFollowsTheLoadAheadOfTheTrolley) {
+    Tick();
+    CraneState& s = *theCraneState;
+    s.loadPos(0, 0) = s.trolleyPos + 1.0;
+    Tick(0.0f, 0.0f, kReleased, 0.0, 0);
+    const double expected = std::atan2(45.5 - s.loadPos(2, 0), -1.0) - 3.14159265358979323846 / 2;
+    EXPECT_EQ(s.swingAngle, expected);
+    EXPECT_GT(s.swingAngle, 0.0);
+    EXPECT_EQ(dialog.fields[kReadoutSwing], " 0.03804");
+}
+
+// The load set up hanging at rest: vertical cables, centred, unturned, with the mass they carry.
+TEST_F(SimulationStepTest, HangingLoadInBalanceStaysAtRest) {
+    theCraneParameters.a12 = theCraneParameters.c12;
+    theCraneParameters.a23 = theCraneParameters.c23;
+    theCraneParameters.a14 = theCraneParameters.c14;
+    theCraneParameters.loadCgZ = 0.5;
+    Tick(0.0f, 0.0f, kReleased, 0.0, 0);
+    CraneState& s = *theCraneState;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        s.angles(i, 0) = 0;
+    }
+    s.loadPos(1, 0) = 0;
+    UpdateCableForces(s, theCraneParameters, kDt);
+    s.simMass = s.totalForce(2, 0) / 9.81;
+    theCraneParameters.loadMass = s.simMass;
+    const double z0 = s.loadPos(2, 0);
+    for (int tick = 0; tick < 1000; ++tick) {
+        Tick();
+    }
+    EXPECT_NEAR(s.loadPos(0, 0), 10.0, 1e-12);
+    EXPECT_NEAR(s.loadPos(1, 0), 0.0, 1e-12);
+    EXPECT_NEAR(s.loadPos(2, 0), z0, 1e-9);
+    EXPECT_NEAR(s.angles(2, 0), 0.0, 1e-12);
+    EXPECT_EQ(s.wagonPos, 0.0);
+    EXPECT_EQ(dialog.fields[kReadoutSwing], " 0.00000");
+    EXPECT_EQ(dialog.fields[kReadoutWagon], " 0.00000");
+}
+
+// FNV-1a over the bytes of the doubles.
+class TraceHash {
+public:
+    void Add(double v) {
+        unsigned char bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);
+        for (unsigned char b : bytes) {
+            hash_ = (hash_ ^ b) * 1099511628211ULL;
+        }
+    }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ULL;
+};
+
+struct TraceRow {
+    int tick;
+    double loadX, loadY, loadZ, phi, theta, psi, wagonPos, wagonShift, trolleyPos;
+};
+
+// 2000 ticks with every controller switching and moving commands; any change to the order or
+// rounding of the model's arithmetic changes the hash.
+TEST_F(SimulationStepTest, BusyRunFollowsThePinnedTrace) {
+    simtest::UseAllControllers(theCraneParameters);
+    TraceHash hash;
+    const TraceRow pinned[] = {
+        {1, 9.9999545199262894, 1.9936904136557492, 19.229996884851587, -0.00015450636741163562,
+         -0.0009891392094009356, 0.087106669153602587, -0.0035999999999999999, -0.0,
+         9.9900000000000002},
+        {700, 2.4837335247331924, 0.011671784169211146, 19.641749549992358,
+         0.00021467148308622434, 0.0029250121426084262, 0.047306952381124444,
+         0.14979977888801854, 0.0092833434640340416, 1.7785133164710289},
+        {2000, -18.589924830188842, -0.0034655937447408722, 28.756414712946956,
+         -0.00022675991033668544, -0.010526228464928317, 0.13019015817484833,
+         0.37083289859836283, 0.0039914286368868592, -17.848031511320446},
+    };
+    std::size_t next = 0;
+    for (int tick = 1; tick <= 2000; ++tick) {
+        theCraneParameters.loadCgZ = tick >= 100 ? 1.0 : 0.0;
+        const simtest::TickCommands c = simtest::BusyOperator(tick);
+        Tick(c.hoistCommand, c.trolleyCommand, c.buttons, c.skewCommand);
+        CraneState& s = *theCraneState;
+        const double values[] = {s.loadPos(0, 0), s.loadPos(1, 0), s.loadPos(2, 0),
+                                 s.angles(0, 0),  s.angles(1, 0),  s.angles(2, 0),
+                                 s.wagonPos,      s.wagonSpeed,    s.wagonShift,
+                                 s.trolleyPos,    s.hoistLength,   s.swingAngle,
+                                 s.cgOffset(2, 0), s.simMass};
+        for (double v : values) {
+            hash.Add(v);
+        }
+        if (next < std::size(pinned) && pinned[next].tick == tick) {
+            const TraceRow& row = pinned[next];
+            EXPECT_EQ(s.loadPos(0, 0), row.loadX) << tick;
+            EXPECT_EQ(s.loadPos(1, 0), row.loadY) << tick;
+            EXPECT_EQ(s.loadPos(2, 0), row.loadZ) << tick;
+            EXPECT_EQ(s.angles(0, 0), row.phi) << tick;
+            EXPECT_EQ(s.angles(1, 0), row.theta) << tick;
+            EXPECT_EQ(s.angles(2, 0), row.psi) << tick;
+            EXPECT_EQ(s.wagonPos, row.wagonPos) << tick;
+            EXPECT_EQ(s.wagonShift, row.wagonShift) << tick;
+            EXPECT_EQ(s.trolleyPos, row.trolleyPos) << tick;
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, std::size(pinned));
+    EXPECT_EQ(hash.Value(), 0x4eafade6d1986eadULL) << std::hex << hash.Value();
+}
+
+}  // namespace
