@@ -1,0 +1,138 @@
+#include "config_ui/hb_config.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "config_ui/cable_geom.h"
+#include "config_ui/main_window_ref.h"
+#include "params/crane_parameters.h"
+#include "params/number_text.h"
+
+namespace {
+
+constexpr int kCablingGeometryButton = 1023;
+constexpr int kKeepChangesBox = 1033;
+constexpr int kSwayList = 1048;
+constexpr int kSkewList = 1049;
+constexpr int kSwingList = 1051;
+constexpr int kSwayModeBox = 1046;
+constexpr int kSkewModeBox = 1047;
+constexpr int kSwingModeBox = 1050;
+
+struct DriveCell {
+    int id;
+    double CraneParameters::*parameter;
+};
+
+// The editable cells in the order their change handlers are mapped.
+constexpr DriveCell kMappedCells[] = {
+    {1026, &CraneParameters::wxAccel}, {1029, &CraneParameters::wxVeloc},
+    {1032, &CraneParameters::wxMax},   {1025, &CraneParameters::clAccel},
+    {1028, &CraneParameters::clVeloc}, {1031, &CraneParameters::clMax},
+    {1035, &CraneParameters::clMin},   {1024, &CraneParameters::txAccel},
+    {1027, &CraneParameters::txVeloc}, {1030, &CraneParameters::txMax},
+    {1034, &CraneParameters::txMin},
+};
+constexpr std::size_t kWagonCellsFirst = 3;  // 1026, 1029, 1032 come before the Keep Changes click
+
+// The twelve cells in the order they are filled on opening; 1036 (wxMin) is shown only.
+constexpr DriveCell kFillOrder[] = {
+    {1024, &CraneParameters::txAccel}, {1027, &CraneParameters::txVeloc},
+    {1034, &CraneParameters::txMin},   {1030, &CraneParameters::txMax},
+    {1025, &CraneParameters::clAccel}, {1028, &CraneParameters::clVeloc},
+    {1035, &CraneParameters::clMin},   {1031, &CraneParameters::clMax},
+    {1026, &CraneParameters::wxAccel}, {1029, &CraneParameters::wxVeloc},
+    {1032, &CraneParameters::wxMax},   {1036, &CraneParameters::wxMin},
+};
+
+// Selects the item whose index is the choice; a choice outside the list selects nothing.
+void SelectChoice(QComboBox* list, std::int32_t choice) {
+    list->setCurrentIndex(choice >= 0 && choice < list->count() ? choice : -1);
+}
+
+}  // namespace
+
+CHBConfig::CHBConfig(QWidget* parent) : TemplateDialog(res::kConfigurationTemplate, parent) {
+    ConnectMessageMap();
+}
+
+CHBConfig::~CHBConfig() {
+    if (m_keepChanges != 0) {
+        SaveCraneParameters();
+    }
+    RepaintMainWindow();
+}
+
+// The message map, in its order: Cabling Geometry; the wagon cells; Keep Changes; the hoisting and
+// trolley cells. OK and Cancel are the dialog's own; Help has no handler.
+void CHBConfig::ConnectMessageMap() {
+    connect(Control<QPushButton>(kCablingGeometryButton), &QPushButton::clicked, this,
+            &CHBConfig::OnCablingGeometry);
+    auto connectCell = [this](const DriveCell& cell) {
+        double* parameter = &(theCraneParameters.*cell.parameter);
+        const int id = cell.id;
+        connect(Control<QLineEdit>(id), &QLineEdit::textChanged, this,
+                [this, id, parameter] { OnDriveFieldChange(id, parameter); });
+    };
+    for (std::size_t i = 0; i < kWagonCellsFirst; ++i) {
+        connectCell(kMappedCells[i]);
+    }
+    connect(Control<QCheckBox>(kKeepChangesBox), &QCheckBox::clicked, this, &CHBConfig::OnKeepChanges);
+    for (std::size_t i = kWagonCellsFirst; i < std::size(kMappedCells); ++i) {
+        connectCell(kMappedCells[i]);
+    }
+}
+
+void CHBConfig::OnInitDialog() {
+    // Each text set here raises the cell's change handler, so the parameter is read back rounded.
+    for (const DriveCell& cell : kFillOrder) {
+        Control<QLineEdit>(cell.id)->setText(
+            QString::fromStdString(FormatFixed(theCraneParameters.*cell.parameter, 5, 2, true)));
+    }
+
+    m_skewCombo = Control<QComboBox>(kSkewList);
+    m_swayCombo = Control<QComboBox>(kSwayList);
+    m_swingCombo = Control<QComboBox>(kSwingList);
+    SelectChoice(m_skewCombo, theCraneParameters.skew);
+    SelectChoice(m_swayCombo, theCraneParameters.sway);
+    SelectChoice(m_swingCombo, theCraneParameters.swing);
+
+    m_skewModeCheck = Control<QCheckBox>(kSkewModeBox);
+    m_swayModeCheck = Control<QCheckBox>(kSwayModeBox);
+    m_swingModeCheck = Control<QCheckBox>(kSwingModeBox);
+    m_skewModeCheck->setChecked(theCraneParameters.skewMode != 0);
+    m_swayModeCheck->setChecked(theCraneParameters.swayMode != 0);
+    m_swingModeCheck->setChecked(theCraneParameters.swingMode != 0);
+
+    m_keepChanges = 0;
+}
+
+void CHBConfig::OnDriveFieldChange(int id, double* parameter) {
+    m_fieldText = Control<QLineEdit>(id)->text();
+    *parameter = TextToNumber(m_fieldText.toStdString());
+}
+
+void CHBConfig::OnKeepChanges() {
+    m_keepChanges = Control<QCheckBox>(kKeepChangesBox)->isChecked() ? 1 : 0;
+}
+
+void CHBConfig::OnCablingGeometry() {
+    // Owned by this dialog's window, so it opens over it, as the platform's ownerless dialogs do.
+    CCableGeom cablingGeometry(this);
+    cablingGeometry.exec();
+}
+
+void CHBConfig::accept() {
+    // The lists and boxes are looked up when the dialog opens; before that there is nothing to take.
+    if (m_swayCombo != nullptr) {
+        theCraneParameters.sway = m_swayCombo->currentIndex();
+        theCraneParameters.skew = m_skewCombo->currentIndex();
+        theCraneParameters.swing = m_swingCombo->currentIndex();
+        theCraneParameters.swayMode = m_swayModeCheck->isChecked() ? 1 : 0;
+        theCraneParameters.skewMode = m_skewModeCheck->isChecked() ? 1 : 0;
+        theCraneParameters.swingMode = m_swingModeCheck->isChecked() ? 1 : 0;
+    }
+    TemplateDialog::accept();
+}

@@ -1,0 +1,43 @@
+// The crane configuration dialog: drive ratings and travel limits, the controllers' buttons and
+// modes, the way to the cabling geometry, and saving of the whole parameter set on request.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "config_ui/dialog_builder.h"
+
+class QCheckBox;
+class QComboBox;
+
+class CHBConfig : public TemplateDialog {
+    Q_OBJECT
+
+public:
+    explicit CHBConfig(QWidget* parent = nullptr);
+    // Saves the parameter set when "Keep Changes" was checked, then repaints the main window.
+    ~CHBConfig() override;
+
+    // OK: takes the controller choices and modes, then ends the run.
+    void accept() override;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void ConnectMessageMap();
+    void OnCablingGeometry();
+    void OnKeepChanges();
+    // A drive cell's whole text, converted, becomes its parameter.
+    void OnDriveFieldChange(int id, double* parameter);
+
+    QComboBox* m_skewCombo = nullptr;
+    QComboBox* m_swayCombo = nullptr;
+    QComboBox* m_swingCombo = nullptr;
+    QCheckBox* m_skewModeCheck = nullptr;
+    QCheckBox* m_swayModeCheck = nullptr;
+    QCheckBox* m_swingModeCheck = nullptr;
+    std::int32_t m_keepChanges = 0;
+    QString m_fieldText;
+};
