@@ -1,0 +1,95 @@
+// Cost of SimulationStep per clock tick (dt 0.02 s, three sub-steps) with all three controllers
+// working and the operator hoisting, travelling and sweeping the slider; the read-outs go to a
+// main window that drops them. Once with no scene connected, once with the stand-in browser.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "params/crane_parameters.h"
+#include "scene/scene_manager.h"
+#include "scene/standin_browser.h"
+#include "sim/crane_state.h"
+#include "sim/readouts.h"
+#include "sim/simulation_step.h"
+
+namespace {
+
+class DroppingDialog : public IMainDialog {
+public:
+    void SetFieldText(int, const std::string& text) override {
+        benchmark::DoNotOptimize(text.data());
+    }
+};
+
+double Triangle(std::int64_t tick, std::int64_t period) {
+    const std::int64_t half = period / 2;
+    const std::int64_t phase = tick % period;
+    const std::int64_t rise = phase < half ? phase : period - phase;
+    return static_cast<double>(2 * rise - half) / static_cast<double>(half);
+}
+
+// The crane as start-up leaves it with default settings, the three controllers on while their
+// buttons are released.
+void PrepareCrane() {
+    CraneParameters& p = theCraneParameters;
+    p.wxAccel = 1.5;
+    p.wxVeloc = 0.5;
+    p.wxMax = 0.5;
+    p.a12 = 1.3;
+    p.a23 = 5.78;
+    p.a14 = 5.38;
+    p.c12 = 0.8;
+    p.c23 = 5.55;
+    p.c14 = 5.35;
+    p.ks = 2.0e7;
+    p.ds = 2.0e6;
+    p.skew = 1;
+    p.sway = 2;
+    p.swing = 3;
+    p.skewMode = p.swayMode = p.swingMode = 0;
+    p.loadMass = 25000.0;
+    p.loadCgZ = 0.0;
+    p.stateInitialised = 0;
+}
+
+void RunTicks(benchmark::State& state) {
+    PrepareCrane();
+    DroppingDialog dialog;
+    theMainDialog = &dialog;
+    const std::int32_t buttons[4] = {0, 0, 0, 0};
+    std::int64_t tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        // A fresh start now and then keeps the run in the crane's working range.
+        if (tick % 100000 == 0) {
+            theCraneParameters.stateInitialised = 0;
+        }
+        const double length = theCraneState ? theCraneState->hoistLength : 25;
+        const double trolley = theCraneState ? theCraneState->trolleyDrivePos : 10;
+        const double hoistTarget = 25 + 15 * Triangle(tick, 4000);
+        const double trolleyTarget = 40 * Triangle(tick + 1500, 6000);
+        const float hoist = static_cast<float>(std::clamp((hoistTarget - length) * 0.05, -1.0, 1.0) / 6);
+        const float travel =
+            static_cast<float>(-std::clamp((trolleyTarget - trolley) * 0.05, -1.0, 1.0) / 3);
+        const double skew = std::lround(10 * Triangle(tick, 2100)) / 180.0 * 3.14159265358979;
+        SimulationStep(0.02, 3, hoist, travel, buttons, skew);
+    }
+    theMainDialog = nullptr;
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_SimulationStepWithoutScene(benchmark::State& state) { RunTicks(state); }
+BENCHMARK(BM_SimulationStepWithoutScene)->Unit(benchmark::kNanosecond);
+
+void BM_SimulationStepWithStandinScene(benchmark::State& state) {
+    standin::StandinBrowser world;
+    theSceneManager.Initialize(&world, nullptr);
+    RunTicks(state);
+    theSceneManager.Uninitialize();
+}
+BENCHMARK(BM_SimulationStepWithStandinScene)->Unit(benchmark::kNanosecond);
+
+}  // namespace
