@@ -1,0 +1,232 @@
+#include "harbex_dlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSlider>
+#include <QTimer>
+
+#include <exception>
+#include <iostream>
+
+#include "config_ui/hb_config.h"
+#include "config_ui/main_window_ref.h"
+#include "params/crane_parameters.h"
+#include "params/number_text.h"
+#include "res/dialog_templates.h"
+#include "res/resource_images.h"
+#include "scene/com.h"
+#include "scene/scene_manager.h"
+#include "sim/simulation_step.h"
+#include "slider_from_axis.h"
+
+namespace {
+
+// The platform's shortest timer: a 0 ms timer would be a busy loop.
+constexpr int kClockIntervalMs = 10;
+
+}  // namespace
+
+CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeSceneControl,
+                       QWidget* parent)
+    : TemplateDialog(res::kMainWindowTemplate, parent), m_joystick(joystickDevice)
+{
+    // The joystick has been probed (and the operator maybe asked) before the window shows.
+    m_hIcon = res::AppIcon();
+    MarkAsMainWindow(this);
+    BuildControls(makeSceneControl);
+    BindMessages();
+}
+
+CHarbexDlg::~CHarbexDlg()
+{
+    // Balances the apartment use that the scene link began; the joystick goes after this.
+    com::CoUninitialize();
+    if (theMainDialog == this)
+        theMainDialog = nullptr;
+}
+
+void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
+{
+    // The 3-D view takes the place and size of control 1002.
+    m_sceneControl = makeSceneControl(this);
+    if (m_sceneControl.widget) {
+        ReplaceControl(kSceneControl, m_sceneControl.widget);
+        const QRect area = m_sceneControl.widget->geometry();
+        m_sceneRightMargin = width() - (area.x() + area.width());
+        m_sceneBottomMargin = height() - (area.y() + area.height());
+    }
+
+    // Errors that escape a clock tick are shown under the left-hand column.
+    if (QWidget* exitButton = ControlWidget(kExit)) {
+        const QRect below = exitButton->geometry();
+        m_errorLabel = new QLabel(this);
+        m_errorLabel->setObjectName(QStringLiteral("tickError"));
+        m_errorLabel->setWordWrap(true);
+        m_errorLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_errorLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+        const int top = below.y() + below.height() + below.height() / 2;
+        m_errorLabel->setGeometry(below.x(), top, below.width(), height() - top - below.height() / 2);
+        m_errorLabel->hide();
+    }
+
+    m_slider = qobject_cast<QSlider*>(ControlWidget(kSkewSlider));
+    m_clock = new QTimer(this);
+    m_clock->setInterval(kClockIntervalMs);
+}
+
+void CHarbexDlg::BindMessages()
+{
+    // The message map, in its order: timer, change of 1003, change of 1009, Reset, Configure;
+    // the size message is resizeEvent. Exit (bound by the template dialog as the default
+    // button, so Enter in a field ends the run too), Esc and the close box end the run alike.
+    connect(m_clock, &QTimer::timeout, this, &CHarbexDlg::OnTimer);
+    if (QLineEdit* cgZ = Field(kLoadCgZ))
+        connect(cgZ, &QLineEdit::textChanged, this, &CHarbexDlg::OnChangeLoadCgZ);
+    if (QLineEdit* mass = Field(kLoadMass))
+        connect(mass, &QLineEdit::textChanged, this, &CHarbexDlg::OnChangeLoadMass);
+    if (auto* reset = qobject_cast<QPushButton*>(ControlWidget(kReset)))
+        connect(reset, &QPushButton::clicked, this, &CHarbexDlg::OnReset);
+    if (auto* configure = qobject_cast<QPushButton*>(ControlWidget(kConfigure)))
+        connect(configure, &QPushButton::clicked, this, &CHarbexDlg::OnConfigure);
+}
+
+void CHarbexDlg::OnInitDialog()
+{
+    // Runs when the modal run first shows the window, after the controls exist.
+    setWindowIcon(m_hIcon);
+    // Without a scene the simulator still runs, so the result is not looked at.
+    theSceneManager.Initialize(m_sceneControl.site, "./hbx.wrl");
+    m_clock->start();
+    if (QLineEdit* cgZ = Field(kLoadCgZ))
+        cgZ->setText(QStringLiteral("0"));
+    if (QLineEdit* mass = Field(kLoadMass))
+        mass->setText(QStringLiteral("25000"));
+    if (m_slider) {
+        m_slider->setMinimum(-10);
+        m_slider->setMaximum(10);
+        m_slider->setTickInterval(1);
+        m_slider->setSingleStep(1);
+    }
+    m_simTime = 0.0;
+}
+
+void CHarbexDlg::OnTimer()
+{
+    try {
+        ClockTick();
+    } catch (const std::exception& error) {
+        // The tick ends where it failed; the clock keeps running.
+        ReportTickError(error.what());
+    } catch (...) {
+        ReportTickError("unknown error in the clock tick");
+    }
+}
+
+void CHarbexDlg::ClockTick()
+{
+    if (m_joystick.m_lastError != 0) {
+        m_joystick.m_axisX = 0.0;
+        m_joystick.m_axisY = 0.0;
+        m_joystick.m_axisZ = 0.0;
+    } else {
+        m_joystick.Poll();
+        const double v = m_joystick.m_axisZ * 11.0;
+        if (m_slider) {
+            if (const auto position = SliderPositionFromAxis(v, m_slider->minimum(), m_slider->maximum()))
+                m_slider->setValue(*position);
+        }
+    }
+    const int p = m_slider ? m_slider->value() : 0;
+    SimulationStep(0.02, 3, static_cast<float>(m_joystick.m_axisX / 6.0),
+                   static_cast<float>(m_joystick.m_axisY / 3.0), m_joystick.m_buttons,
+                   p / 180.0 * 3.14159265358979);
+    m_simTime = m_simTime + 0.06;
+    SetFieldText(kSimulationTime, FormatFixed(m_simTime, 6, 2));
+
+    // From the 17th tick on the scene fills its area; once here, then on every resize.
+    if (!m_sceneFilled && m_simTime > 1.0) {
+        m_sceneFilled = true;
+        PlaceSceneControl();
+    }
+}
+
+void CHarbexDlg::ReportTickError(const std::string& text)
+{
+    // Shown once: the same error again in later ticks changes nothing.
+    if (text == m_lastTickError)
+        return;
+    m_lastTickError = text;
+    std::cerr << "harbex: clock tick: " << text << '\n';
+    if (m_errorLabel) {
+        m_errorLabel->setText(QString::fromStdString(text));
+        m_errorLabel->setToolTip(QString::fromStdString(text));
+        m_errorLabel->show();
+    }
+}
+
+QString CHarbexDlg::TickErrorText() const
+{
+    return m_errorLabel && m_errorLabel->isVisible() ? m_errorLabel->text() : QString();
+}
+
+void CHarbexDlg::OnChangeLoadCgZ()
+{
+    theCraneParameters.loadCgZ = TextToNumber(Field(kLoadCgZ)->text().toStdString());
+}
+
+void CHarbexDlg::OnChangeLoadMass()
+{
+    theCraneParameters.loadMass = TextToNumber(Field(kLoadMass)->text().toStdString());
+}
+
+void CHarbexDlg::OnReset()
+{
+    theCraneParameters.stateInitialised = 0;
+}
+
+void CHarbexDlg::OnConfigure()
+{
+    {
+        // Its modal loop keeps dispatching the clock, so the crane runs on meanwhile. Destroying
+        // it saves the parameters when "Keep Changes" was checked.
+        CHBConfig configuration(this);
+        configuration.exec();
+        show();
+    }
+}
+
+void CHarbexDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // During the first 16 ticks a resize leaves the scene control alone.
+    if (m_simTime > 1.0)
+        PlaceSceneControl();
+}
+
+void CHarbexDlg::PlaceSceneControl()
+{
+    QWidget* scene = m_sceneControl.widget;
+    if (!scene)
+        return;
+    // The control keeps its place right of the left-hand column and its margins to the
+    // window's right and bottom edges.
+    const QRect area = scene->geometry();
+    scene->setGeometry(area.x(), area.y(),
+                       std::max(0, width() - area.x() - m_sceneRightMargin),
+                       std::max(0, height() - area.y() - m_sceneBottomMargin));
+    scene->raise();
+    scene->show();
+}
+
+void CHarbexDlg::SetFieldText(int controlId, const std::string& text)
+{
+    if (QLineEdit* field = Field(controlId))
+        field->setText(QString::fromStdString(text));
+}
+
+QLineEdit* CHarbexDlg::Field(int controlId) const
+{
+    return Control<QLineEdit>(controlId);
+}

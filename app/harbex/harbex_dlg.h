@@ -1,0 +1,83 @@
+// The main window: the crane scene, the read-outs, the load fields, the skew slider and the
+// simulation clock.
+#pragma once
+
+#include <QIcon>
+
+#include <string>
+
+#include "config_ui/dialog_builder.h"
+#include "input/joystick.h"
+#include "scene_control.h"
+#include "sim/readouts.h"
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QTimer;
+
+class CHarbexDlg : public TemplateDialog, public IMainDialog {
+    Q_OBJECT
+
+public:
+    // Control ids of template 102 that the window looks up.
+    enum ControlId {
+        kExit = 1,
+        kSimulationTime = 1006,
+        kSceneControl = 1002,
+        kLoadCgZ = 1003,
+        kLoadMass = 1009,
+        kHelp = 1012,
+        kReset = 1017,
+        kConfigure = 1018,
+        kSkewSlider = 1021,
+    };
+
+    // The window with the process's own joystick and the 3-D view (defined with the view).
+    explicit CHarbexDlg(QWidget* parent = nullptr);
+    // The window with a given joystick device and scene control (tests, other front ends).
+    CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeSceneControl,
+               QWidget* parent = nullptr);
+    ~CHarbexDlg() override;
+
+    // The simulation step's read-outs: sets the text of the edit field with this id.
+    void SetFieldText(int controlId, const std::string& text) override;
+
+    // Message handlers, in the order the window binds them.
+    void OnTimer();
+    void OnChangeLoadCgZ();
+    void OnChangeLoadMass();
+    void OnReset();
+    void OnConfigure();
+
+    QLineEdit* Field(int controlId) const;
+    QWidget* SceneWidget() const { return m_sceneControl.widget; }
+    QTimer* Clock() const { return m_clock; }
+    // The text last shown for an error that escaped a tick; empty when none did.
+    QString TickErrorText() const;
+
+    double m_simTime = 0.0;
+    QIcon m_hIcon;
+    CJoyStick m_joystick;
+    QSlider* m_slider = nullptr;
+
+protected:
+    void OnInitDialog() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls(const SceneControlFactory& makeSceneControl);
+    void BindMessages();
+    void ClockTick();
+    void ReportTickError(const std::string& text);
+    void PlaceSceneControl();
+
+    SceneControl m_sceneControl;
+    QTimer* m_clock = nullptr;
+    QLabel* m_errorLabel = nullptr;
+    std::string m_lastTickError;
+    bool m_sceneFilled = false;
+    // Distance of the scene control from the right and bottom edges of the client area.
+    int m_sceneRightMargin = 0;
+    int m_sceneBottomMargin = 0;
+};

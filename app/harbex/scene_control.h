@@ -1,0 +1,23 @@
+// The widget that takes the place of control 1002 in the main window: the 3-D view of the crane,
+// hosting the browser control that the scene link connects to.
+#pragma once
+
+#include <functional>
+
+#include "scene/vrml_interfaces.h"
+
+class QWidget;
+
+struct SceneControl {
+    QWidget* widget = nullptr;           // owned by the main window once placed
+    vrml::IControlSite* site = nullptr;  // the control site the scene manager is given
+};
+
+// Makes the scene control as a child of parent.
+using SceneControlFactory = std::function<SceneControl(QWidget* parent)>;
+
+// The Coin-based VRML browser widget.
+SceneControl MakeBrowserControl(QWidget* parent);
+
+// Prepares the default surface format the 3-D view needs; call before QApplication exists.
+void PrepareSceneSurfaceFormat();

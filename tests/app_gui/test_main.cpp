@@ -1,0 +1,14 @@
+// GoogleTest main for the window tests: a QApplication on the platform that ctest names
+// (offscreen for the window logic, xcb under Xvfb for the 3-D view).
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
