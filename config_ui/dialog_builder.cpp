@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,16 @@ int CaptionWidth(const QWidget* control) {
         return box->sizeHint().width();
     }
     if (auto group = qobject_cast<const QGroupBox*>(control)) {
-        return group->minimumSizeHint().width();
+        // Where the style puts the title in a wide box, with the same margin on its right.
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.rect = QRect(0, 0, 100000, group->fontMetrics().height() * 4);
+        const QRect label =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        return label.isEmpty() ? 0 : label.right() + 1 + label.left();
     }
     if (auto list = qobject_cast<const QComboBox*>(control)) {
         return list->sizeHint().width();
