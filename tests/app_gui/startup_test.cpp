@@ -1,0 +1,147 @@
+// Start-up of the window program with the real 3-D view and the process's own joystick, under
+// Xvfb: the settings location, the joystick question, the modal run and what is left after it.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "harbex_app.h"
+#include "harbex_dlg.h"
+#include "input/joystick_device.h"
+#include "params/crane_parameters.h"
+#include "scene/browser/vrml_browser_widget.h"
+#include "scene/com.h"
+#include "scene/scene_manager.h"
+#include "sim/readouts.h"
+
+namespace {
+
+bool JoystickPresent()
+{
+    JoystickSample sample;
+    return ReadJoystick(0, sample) == kJoystickOk || ReadJoystick(1, sample) == kJoystickOk;
+}
+
+// Polls for the modal window on top and hands it to act.
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void(QWidget*)> act) : act_(std::move(act))
+    {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                act_(modal);
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+    std::function<void(QWidget*)> act_;
+};
+
+std::string ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+TEST(StartUp, RunsTheMainWindowOnTheUsersSettings)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    ASSERT_TRUE(QDir(config.path()).mkpath("HARBEX"));
+    const QString ini = config.path() + "/HARBEX/harbex.ini";
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Drives]\nWXACCEL=0.75\n");
+    }
+    const std::string stored = ReadAll(ini);
+    const bool expectQuestion = !JoystickPresent();
+    const int apartment = com::ApartmentInitCount();
+
+    std::string question;
+    std::string caption;
+    bool sawWindow = false;
+    bool wasMainDialog = false;
+    bool connected = false;
+    bool coinView = false;
+    QString timeText;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text().toStdString();
+            caption = box->windowTitle().toStdString();
+            box->button(QMessageBox::Yes)->click();
+        } else if (auto* window = qobject_cast<CHarbexDlg*>(modal)) {
+            if (window->m_simTime < 1.1)
+                return;  // let it run past the 17th tick
+            sawWindow = true;
+            wasMainDialog = theMainDialog == window;
+            connected = theSceneManager.IsConnected();
+            auto* view = qobject_cast<VrmlBrowserWidget*>(window->SceneWidget());
+            coinView = view != nullptr && view->HasWorld();
+            timeText = window->Field(CHarbexDlg::kSimulationTime)->text();
+            window->close();
+        }
+    });
+
+    EXPECT_FALSE(theApp.InitInstance());
+
+    EXPECT_EQ(QCoreApplication::organizationName(), "HARBEX");
+    EXPECT_EQ(QCoreApplication::applicationName(), "harbex");
+    if (expectQuestion) {
+        EXPECT_EQ(question, "Jostick Problem, Continue?");
+        EXPECT_EQ(caption, "HBX Animation");
+    } else {
+        EXPECT_EQ(question, "");
+    }
+    EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(wasMainDialog);
+    // The world "./hbx.wrl" comes from the program's resource folder when the current one has none.
+    EXPECT_TRUE(coinView);
+    EXPECT_TRUE(connected);
+    EXPECT_FALSE(timeText.isEmpty());
+    // The stored value was read from the per-user file; the others took their defaults.
+    EXPECT_EQ(theCraneParameters.wxAccel, 0.75);
+    EXPECT_EQ(theCraneParameters.txMax, 55.0);
+    // Nothing is saved at exit, and the run leaves nothing behind.
+    EXPECT_EQ(ReadAll(ini), stored);
+    EXPECT_EQ(theMainDialog, nullptr);
+    EXPECT_EQ(com::ApartmentInitCount(), apartment);
+}
+
+TEST(StartUpDeathTest, AnsweringNoEndsTheProcessBeforeAnyWindowShows)
+{
+    if (JoystickPresent())
+        GTEST_SKIP() << "a joystick is attached, so there is no question to answer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QTemporaryDir config;
+            qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+            ModalDriver driver([](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    box->button(QMessageBox::No)->click();
+                else if (modal->isVisible())
+                    std::_Exit(3);  // a window was shown after all
+            });
+            theApp.InitInstance();
+            std::_Exit(4);  // start-up returned
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
