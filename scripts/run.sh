@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-exec build/bin/harbex "$@"
+exec "${BUILD_DIR:-build}/bin/harbex" "$@"

@@ -95,6 +95,7 @@ void CHarbexDlg::BindMessages()
 void CHarbexDlg::OnInitDialog()
 {
     // Runs when the modal run first shows the window, after the controls exist.
+    // The window manager draws the icon of a minimised window, so there is no icon painting.
     setWindowIcon(m_hIcon);
     // Without a scene the simulator still runs, so the result is not looked at.
     theSceneManager.Initialize(m_sceneControl.site, "./hbx.wrl");

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "harbex_dlg.h"
@@ -94,6 +95,8 @@ struct SliderRow {
     int after;
 };
 
+void PrintTo(const SliderRow& row, std::ostream* os) { *os << "v=" << row.v << " from " << row.before; }
+
 class SliderFollowsThirdAxis : public testing::TestWithParam<SliderRow> {};
 
 TEST_P(SliderFollowsThirdAxis, OneTick)
@@ -129,6 +132,8 @@ struct AxisRow {
     bool moves;
     int position;
 };
+
+void PrintTo(const AxisRow& row, std::ostream* os) { *os << "v=" << row.v; }
 
 class SliderPositionFromAxisTable : public testing::TestWithParam<AxisRow> {};
 
@@ -220,6 +225,8 @@ struct FieldRow {
     double CraneParameters::*parameter;
     double value;
 };
+
+void PrintTo(const FieldRow& row, std::ostream* os) { *os << row.field << " \"" << row.typed << '"'; }
 
 class LoadFieldTyping : public testing::TestWithParam<FieldRow> {};
 
@@ -347,6 +354,8 @@ struct EndRow {
     const char* how;
     int result;
 };
+
+void PrintTo(const EndRow& row, std::ostream* os) { *os << row.how; }
 
 class RunEnds : public testing::TestWithParam<EndRow> {};
 
