@@ -1,0 +1,295 @@
+#include "scene/browser/coin_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QByteArray>
+#include <QFile>
+
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
+#include <Inventor/VRMLnodes/SoVRMLNavigationInfo.h>
+#include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
+
+namespace vrmlview {
+
+namespace {
+
+// VRML's view when a world has no Viewpoint.
+const SbVec3f kDefaultPosition(0, 0, 10);
+const float kDefaultFieldOfView = 0.785398f;
+
+void CollectReadError(const SoError* error, void* data)
+{
+    QString& text = *static_cast<QString*>(data);
+    if (!text.isEmpty())
+        text += QLatin1Char('\n');
+    text += QString::fromUtf8(error->getDebugString().getString()).trimmed();
+}
+
+SbVec3f Normalised(SbVec3f v)
+{
+    v.normalize();
+    return v;
+}
+
+}  // namespace
+
+void InitCoin()
+{
+    if (!SoDB::isInitialized())
+        SoDB::init();
+}
+
+SoNode* ReadVrmlFile(const QString& path, QString* error)
+{
+    InitCoin();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return nullptr;
+    }
+    // Read from memory: Coin's own file opening reports failures on the console.
+    const QByteArray text = file.readAll();
+    SoInput input;
+    input.setBuffer(text.constData(), static_cast<size_t>(text.size()));
+
+    QString complaints;
+    SoErrorCB* const previous = SoReadError::getHandlerCallback();
+    void* const previousData = SoReadError::getHandlerData();
+    SoReadError::setHandlerCallback(CollectReadError, &complaints);
+    SoVRMLGroup* world = SoDB::readAllVRML(&input);
+    SoReadError::setHandlerCallback(previous, previousData);
+
+    if (!world) {
+        *error = complaints.isEmpty() ? QStringLiteral("not a VRML97 world") : complaints;
+        return nullptr;
+    }
+    return world;
+}
+
+CoinScene::CoinScene()
+{
+    InitCoin();
+    m_root = new SoSeparator;
+    m_root->ref();
+    m_camera = new SoPerspectiveCamera;
+    m_camera->nearDistance = 0.5f;
+    m_camera->farDistance = 5000.0f;
+    m_headlight = new SoDirectionalLight;
+    m_root->addChild(m_camera);
+    m_root->addChild(m_headlight);
+    SyncCamera();
+}
+
+CoinScene::~CoinScene()
+{
+    ClearViewpoints();
+    if (m_world)
+        m_world->unref();
+    m_root->unref();
+}
+
+void CoinScene::ClearViewpoints()
+{
+    for (SoPath* path : m_viewpoints)
+        path->unref();
+    m_viewpoints.clear();
+    m_bound = -1;
+}
+
+void CoinScene::SetWorld(SoNode* world)
+{
+    ClearViewpoints();
+    if (m_world) {
+        m_root->removeChild(m_world);
+        m_world->unref();
+        m_world = nullptr;
+    }
+    m_headlight->on = TRUE;
+    if (world) {
+        m_world = world;
+        m_world->ref();
+        m_root->addChild(m_world);
+
+        SoSearchAction search;
+        search.setType(SoVRMLViewpoint::getClassTypeId());
+        search.setInterest(SoSearchAction::ALL);
+        search.setSearchingAll(TRUE);
+        search.apply(m_world);
+        const SoPathList& paths = search.getPaths();
+        for (int i = 0; i < paths.getLength(); ++i) {
+            paths[i]->ref();
+            m_viewpoints.push_back(paths[i]);
+        }
+
+        // The first NavigationInfo decides whether the headlight is on.
+        search.reset();
+        search.setType(SoVRMLNavigationInfo::getClassTypeId());
+        search.setInterest(SoSearchAction::FIRST);
+        search.apply(m_world);
+        if (SoPath* path = search.getPath())
+            m_headlight->on = static_cast<SoVRMLNavigationInfo*>(path->getTail())->headlight.getValue();
+    }
+    Bind(m_viewpoints.empty() ? -1 : 0);
+}
+
+QStringList CoinScene::ViewpointDescriptions() const
+{
+    QStringList descriptions;
+    for (std::size_t i = 0; i < m_viewpoints.size(); ++i) {
+        auto* viewpoint = static_cast<SoVRMLViewpoint*>(m_viewpoints[i]->getTail());
+        QString text = QString::fromUtf8(viewpoint->description.getValue().getString());
+        if (text.isEmpty())
+            text = QStringLiteral("Viewpoint %1").arg(i + 1);
+        descriptions << text;
+    }
+    return descriptions;
+}
+
+bool CoinScene::Bind(int index)
+{
+    if (index >= static_cast<int>(m_viewpoints.size()) || index < -1)
+        return false;
+    m_bound = index;
+    ResetNavigation();
+    return true;
+}
+
+void CoinScene::ResetNavigation()
+{
+    m_offsetPosition.setValue(0, 0, 0);
+    m_offsetRotation = SbRotation::identity();
+    SyncCamera();
+
+    // Turn about the middle of the world as seen from here, at least 1 m ahead.
+    m_focalDistance = 10.0f;
+    if (m_world) {
+        SoGetBoundingBoxAction box{SbViewportRegion()};
+        box.apply(m_root);
+        const SbBox3f& bounds = box.getBoundingBox();
+        if (!bounds.isEmpty()) {
+            SbVec3f direction;
+            m_camera->orientation.getValue().multVec(SbVec3f(0, 0, -1), direction);
+            const SbVec3f toCentre = bounds.getCenter() - m_camera->position.getValue();
+            float distance = toCentre.dot(direction);
+            if (distance < 1.0f)
+                distance = toCentre.length();
+            m_focalDistance = std::max(distance, 1.0f);
+        }
+    }
+    m_camera->focalDistance = m_focalDistance;
+}
+
+float CoinScene::FieldOfView() const
+{
+    if (m_bound < 0)
+        return kDefaultFieldOfView;
+    auto* viewpoint = static_cast<SoVRMLViewpoint*>(m_viewpoints[m_bound]->getTail());
+    const float angle = viewpoint->fieldOfView.getValue();
+    return angle > 0.0f && angle < 3.14f ? angle : kDefaultFieldOfView;
+}
+
+CoinScene::View CoinScene::ViewpointView() const
+{
+    SbVec3f position = kDefaultPosition;
+    SbRotation orientation = SbRotation::identity();
+    SbMatrix above = SbMatrix::identity();
+    if (m_bound >= 0) {
+        SoPath* path = m_viewpoints[m_bound];
+        auto* viewpoint = static_cast<SoVRMLViewpoint*>(path->getTail());
+        position = viewpoint->position.getValue();
+        orientation = viewpoint->orientation.getValue();
+        SoGetMatrixAction matrix{SbViewportRegion()};
+        matrix.apply(path);
+        above = matrix.getMatrix();
+    }
+    // The operator's offset is in the viewpoint's frame: applied first, then the viewpoint's own
+    // orientation (Coin's product a * b turns by a, then by b).
+    const SbRotation local = m_offsetRotation * orientation;
+    SbVec3f offset;
+    orientation.multVec(m_offsetPosition, offset);
+
+    View view;
+    above.multVecMatrix(position + offset, view.position);
+    // The transforms above may scale: carry the camera's axes through them and square them up.
+    SbVec3f localUp, localBack, up, back;
+    local.multVec(SbVec3f(0, 1, 0), localUp);
+    local.multVec(SbVec3f(0, 0, 1), localBack);
+    above.multDirMatrix(localUp, up);
+    above.multDirMatrix(localBack, back);
+    back = Normalised(back);
+    const SbVec3f right = Normalised(up.cross(back));
+    up = back.cross(right);
+    const SbMatrix axes(right[0], right[1], right[2], 0,
+                        up[0], up[1], up[2], 0,
+                        back[0], back[1], back[2], 0,
+                        0, 0, 0, 1);
+    view.orientation = SbRotation(axes);
+    view.fieldOfView = FieldOfView();
+    return view;
+}
+
+void CoinScene::SyncCamera()
+{
+    const View view = ViewpointView();
+    // The widget keeps Coin's ADJUST_CAMERA mapping: the angle then spans the smaller side of
+    // the window, which is what VRML means by fieldOfView.
+    if (m_camera->position.getValue() != view.position)
+        m_camera->position = view.position;
+    if (!(m_camera->orientation.getValue() == view.orientation))
+        m_camera->orientation = view.orientation;
+    if (m_camera->heightAngle.getValue() != view.fieldOfView)
+        m_camera->heightAngle = view.fieldOfView;
+    SbVec3f direction;
+    view.orientation.multVec(SbVec3f(0, 0, -1), direction);
+    if (m_headlight->direction.getValue() != direction)
+        m_headlight->direction = direction;
+}
+
+void CoinScene::Orbit(float dx, float dy, float shortSide)
+{
+    const float perPixel = static_cast<float>(M_PI) / std::max(shortSide, 1.0f);
+    SbVec3f up, right, ahead;
+    m_offsetRotation.multVec(SbVec3f(0, 1, 0), up);
+    m_offsetRotation.multVec(SbVec3f(1, 0, 0), right);
+    m_offsetRotation.multVec(SbVec3f(0, 0, -1), ahead);
+    const SbVec3f focus = m_offsetPosition + ahead * m_focalDistance;
+    // Dragging carries the world along with the mouse: the camera goes the other way round.
+    const SbRotation turn = SbRotation(up, -dx * perPixel) * SbRotation(right, -dy * perPixel);
+    SbVec3f fromFocus;
+    turn.multVec(m_offsetPosition - focus, fromFocus);
+    m_offsetPosition = focus + fromFocus;
+    m_offsetRotation = m_offsetRotation * turn;
+}
+
+void CoinScene::Pan(float dx, float dy, float shortSide)
+{
+    const float perPixel = 2.0f * m_focalDistance * std::tan(FieldOfView() / 2.0f) /
+                           std::max(shortSide, 1.0f);
+    SbVec3f up, right;
+    m_offsetRotation.multVec(SbVec3f(0, 1, 0), up);
+    m_offsetRotation.multVec(SbVec3f(1, 0, 0), right);
+    m_offsetPosition += right * (-dx * perPixel) + up * (dy * perPixel);
+}
+
+void CoinScene::Zoom(float steps)
+{
+    const float next = std::max(m_focalDistance * std::pow(0.85f, steps), 0.5f);
+    SbVec3f ahead;
+    m_offsetRotation.multVec(SbVec3f(0, 0, -1), ahead);
+    m_offsetPosition += ahead * (m_focalDistance - next);
+    m_focalDistance = next;
+    m_camera->focalDistance = m_focalDistance;
+}
+
+}  // namespace vrmlview

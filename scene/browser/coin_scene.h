@@ -1,0 +1,84 @@
+// The Coin side of the browser widget: the scene graph around the world, the world's viewpoints,
+// the camera that follows the bound one, the operator's navigation and the headlight.
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include <Inventor/SbLinear.h>
+
+class SoDirectionalLight;
+class SoNode;
+class SoPath;
+class SoPerspectiveCamera;
+class SoSeparator;
+class SoVRMLViewpoint;
+
+namespace vrmlview {
+
+// Reads a VRML97 world from a file with Coin's reader; null (and the reader's complaint in
+// *error) when the file cannot be read.
+SoNode* ReadVrmlFile(const QString& path, QString* error);
+
+// Brings up Coin once per process.
+void InitCoin();
+
+class CoinScene {
+public:
+    CoinScene();
+    ~CoinScene();
+    CoinScene(const CoinScene&) = delete;
+    CoinScene& operator=(const CoinScene&) = delete;
+
+    // Shows world (null: nothing) and binds its first viewpoint.
+    void SetWorld(SoNode* world);
+    SoNode* World() const { return m_world; }
+    // What the render action draws: camera, headlight, world.
+    SoSeparator* Root() const { return m_root; }
+    SoPerspectiveCamera* Camera() const { return m_camera; }
+
+    QStringList ViewpointDescriptions() const;
+    // The bound viewpoint's index, or -1 when the world has none (then VRML's default view).
+    int BoundViewpoint() const { return m_bound; }
+    bool Bind(int index);
+    // Gives up the operator's navigation: the camera is at the bound viewpoint again.
+    void ResetNavigation();
+
+    // Copies the bound viewpoint (after the transforms above it) and the navigation into the
+    // camera and the headlight. Called before every render, so that sent positions are followed.
+    void SyncCamera();
+
+    // Navigation by mouse movement in logical pixels; shortSide is the widget's smaller side.
+    void Orbit(float dx, float dy, float shortSide);
+    void Pan(float dx, float dy, float shortSide);
+    // Positive steps move toward the point looked at.
+    void Zoom(float steps);
+
+    // Where the bound viewpoint puts the camera, in the coordinates above the world.
+    struct View {
+        SbVec3f position;
+        SbRotation orientation;
+        float fieldOfView;
+    };
+    View ViewpointView() const;
+
+private:
+    void ClearViewpoints();
+    float FieldOfView() const;
+
+    SoSeparator* m_root;
+    SoPerspectiveCamera* m_camera;
+    SoDirectionalLight* m_headlight;
+    SoNode* m_world = nullptr;
+    std::vector<SoPath*> m_viewpoints;  // referenced paths from the world root, in file order
+    int m_bound = -1;
+
+    // The operator's navigation, in the bound viewpoint's own frame.
+    SbVec3f m_offsetPosition{0, 0, 0};
+    SbRotation m_offsetRotation;
+    float m_focalDistance = 10.0f;
+};
+
+}  // namespace vrmlview
