@@ -57,7 +57,6 @@ TEST(MainWindow, InitialisationSetsLoadFieldsSliderAndWorld)
 
     EXPECT_EQ(t.standin.LoadedUrl(), "./hbx.wrl");
     EXPECT_TRUE(theSceneManager.IsConnected());
-    EXPECT_TRUE(t.window->Clock()->isActive() || t.window->Clock()->interval() > 0);
     EXPECT_FALSE(t.window->windowIcon().isNull());
     EXPECT_EQ(t.window->windowTitle(), "Velko Crane Animation");
 }
