@@ -58,6 +58,8 @@ public:
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
     // The first node of the world with this DEF name, or null.
     com::HRESULT LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node) override;
+    // The world shown, or null.
+    SoNode* WorldRoot() const { return m_link->root; }
 
 private:
     std::shared_ptr<WorldLink> m_link;

@@ -1,0 +1,94 @@
+// harbex-world-snapshot: draws the crane world as the simulation poses it and saves pictures
+// from both viewpoints, at the initial pose and while the trolley travels toward the sea.
+//   harbex-world-snapshot [OUTPUT-PREFIX [WORLD]]   (default /tmp/view and ./hbx.wrl)
+// Needs a display; run it under xvfb-run.
+#include <cstdint>
+#include <cstdio>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QString>
+
+#include "params/crane_parameters.h"
+#include "params/settings_store.h"
+#include "scene/browser/vrml_browser_widget.h"
+#include "scene/scene_manager.h"
+#include "sim/simulation_step.h"
+
+namespace {
+
+// A store with nothing in it: every parameter takes its default.
+class DefaultsOnly : public SettingsStore {
+public:
+    std::string GetString(const std::string&, const std::string&, const std::string& text) override
+    {
+        return text;
+    }
+    std::uint32_t GetInt(const std::string&, const std::string&, std::uint32_t number) override
+    {
+        return number;
+    }
+    bool WriteString(const std::string&, const std::string&, const std::string&) override
+    {
+        return false;
+    }
+    bool WriteInt(const std::string&, const std::string&, std::int32_t) override { return false; }
+};
+
+void Settle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 150)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool Save(VrmlBrowserWidget& view, int viewpoint, const QString& file)
+{
+    view.BindViewpoint(viewpoint);
+    Settle();
+    const bool saved = view.grabFramebuffer().save(file);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
+    return saved;
+}
+
+void Run(int ticks, float trolleyCommand)
+{
+    const std::int32_t buttons[4] = {0, 0, 0, 0};
+    for (int i = 0; i < ticks; ++i)
+        SimulationStep(0.02, 3, 0.0f, trolleyCommand, buttons, 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    VrmlBrowserWidget::PrepareSurfaceFormat();
+    QApplication app(argc, argv);
+    const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/view");
+    const QByteArray world = argc > 2 ? QByteArray(argv[2]) : QByteArray("./hbx.wrl");
+
+    VrmlBrowserWidget view;
+    view.resize(1280, 800);
+    view.show();
+    if (!theSceneManager.Initialize(&view, world.constData())) {
+        std::fprintf(stderr, "%s\n", qPrintable(view.FailureText()));
+        return 1;
+    }
+
+    DefaultsOnly defaults;
+    LoadCraneParameters(defaults);
+    // The main window's load fields start at these.
+    theCraneParameters.loadMass = 25000;
+    theCraneParameters.loadCgZ = 0;
+    bool ok = true;
+    Run(1, 0.0f);
+    ok &= Save(view, 0, prefix + "-initial.png");
+    ok &= Save(view, 1, prefix + "-initial-chase.png");
+    // The trolley drives toward the sea at 0.15 m per tick, then the load swings behind it.
+    Run(150, -0.15f);
+    ok &= Save(view, 0, prefix + "-moving.png");
+    ok &= Save(view, 1, prefix + "-moving-chase.png");
+    return ok ? 0 : 1;
+}
