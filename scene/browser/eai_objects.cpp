@@ -181,9 +181,35 @@ void WorldLink::SetRoot(SoNode* newRoot)
 {
     if (newRoot)
         newRoot->ref();
+    for (auto& found : m_found) {
+        if (found.second)
+            found.second->unref();
+    }
+    m_found.clear();
     if (root)
         root->unref();
     root = newRoot;
+}
+
+SoNode* WorldLink::FindNode(const std::string& defName)
+{
+    if (!root || defName.empty())
+        return nullptr;
+    const auto known = m_found.find(defName);
+    if (known != m_found.end())
+        return known->second;
+
+    // Searched in the world shown, not in Coin's name table, which holds every world read.
+    SoSearchAction search;
+    search.setName(SbName(defName.c_str()));
+    search.setInterest(SoSearchAction::FIRST);
+    search.setSearchingAll(TRUE);
+    search.apply(root);
+    SoNode* node = search.getPath() ? search.getPath()->getTail() : nullptr;
+    if (node)
+        node->ref();
+    m_found.emplace(defName, node);
+    return node;
 }
 
 void RotationQuaternion(const float* value, float quaternion[4])
@@ -220,19 +246,8 @@ com::HRESULT EaiBrowser::LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node)
     if (!node)
         return com::E_FAIL;
     *node = nullptr;
-    const std::string name = com::NarrowString(defName);
-    if (!m_link->root || name.empty())
-        return com::S_OK;
-
-    // Searched in the world shown, not in Coin's name table, which holds every world read.
-    SoSearchAction search;
-    search.setName(SbName(name.c_str()));
-    search.setInterest(SoSearchAction::FIRST);
-    search.setSearchingAll(TRUE);
-    search.apply(m_link->root);
-    SoPath* path = search.getPath();
-    if (path)
-        *node = new EaiNode(path->getTail(), m_link);
+    if (SoNode* found = m_link->FindNode(com::NarrowString(defName)))
+        *node = new EaiNode(found, m_link);
     return com::S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "scene/vrml_interfaces.h"
 
@@ -24,6 +25,12 @@ struct WorldLink {
 
     ~WorldLink();
     void SetRoot(SoNode* newRoot);
+    // The first node of the world with this DEF name, or null. Lookups are remembered for the
+    // world shown: the scene link asks for the same ten names every tick.
+    SoNode* FindNode(const std::string& defName);
+
+private:
+    std::unordered_map<std::string, SoNode*> m_found;  // referenced, or null for no such node
 };
 
 // Objects of this file that are alive, so that tests see every reference given back.

@@ -1,0 +1,110 @@
+// The 3-D view's cost per clock tick: drawing one frame of the crane world at 1280 x 800 with the
+// widget's renderer, and the scene manager's 15 sends into the widget's world.
+// Needs a display: xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/frame_draw_bench
+#include <cstdio>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include "params/crane_parameters.h"
+#include "scene/browser/vrml_browser_widget.h"
+#include "scene/scene_manager.h"
+
+namespace {
+
+// The widget with its drawing reachable, so that a frame is timed without a read-back.
+class BenchWidget : public VrmlBrowserWidget {
+public:
+    using VrmlBrowserWidget::paintGL;
+};
+
+BenchWidget* theView = nullptr;
+
+math::matrixT Column(double x, double y, double z)
+{
+    math::matrixT m(3, 1);
+    m(0, 0) = x;
+    m(1, 0) = y;
+    m(2, 0) = z;
+    return m;
+}
+
+math::matrixT LoadPoints()
+{
+    const double points[4][3] = {{9.6, -2.675, 20.5}, {10.4, -2.775, 20.5}, {10.4, 2.775, 20.5},
+                                 {9.6, 2.675, 20.5}};
+    math::matrixT m(3, 4);
+    for (std::uint32_t c = 0; c < 4; ++c)
+        for (std::uint32_t r = 0; r < 3; ++r)
+            m(r, c) = points[c][r];
+    return m;
+}
+
+void DrawFrame(benchmark::State& state, int viewpoint)
+{
+    theView->BindViewpoint(viewpoint);
+    theView->makeCurrent();
+    QOpenGLFunctions* gl = theView->context()->functions();
+    float trolley = 10.0f;
+    for (auto _ : state) {
+        // A moving trolley, as while the simulation runs: the camera follows it.
+        theSceneManager.UpdateTrolley(trolley, 0.0f, 0.0f);
+        theView->paintGL();
+        gl->glFinish();
+        trolley += 0.01f;
+    }
+    theView->doneCurrent();
+}
+
+void BM_DrawFrameTopView(benchmark::State& state) { DrawFrame(state, 0); }
+void BM_DrawFrameSideView(benchmark::State& state) { DrawFrame(state, 1); }
+
+void BM_SendsOneTick(benchmark::State& state)
+{
+    const math::axis_angle orientation{0.0f, 0.0f, 1.0f, 0.0872665f};
+    const math::matrixT loadPosition = Column(10.0, 2.0, 19.16350625);
+    const math::matrixT cgOffset = Column(0.0, 0.0, 0.5);
+    const math::matrixT loadPoints = LoadPoints();
+    float trolley = 10.0f;
+    for (auto _ : state) {
+        theSceneManager.UpdateContainer(orientation, loadPosition, cgOffset);
+        theSceneManager.UpdateTrolley(trolley, 0.05f, 0.0f);
+        theSceneManager.UpdateCables(trolley, 0.05f, loadPoints, 0.0f);
+        trolley += 1e-6f;
+    }
+    // The redraws the sends asked for are not part of the sends.
+    QApplication::processEvents();
+}
+
+BENCHMARK(BM_DrawFrameTopView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrameSideView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SendsOneTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    VrmlBrowserWidget::PrepareSurfaceFormat();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    BenchWidget view;
+    view.resize(1280, 800);
+    view.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300)
+        QApplication::processEvents();
+    if (!theSceneManager.Initialize(&view, HARBEX_WORLD_FILE)) {
+        std::fprintf(stderr, "%s\n", qPrintable(view.FailureText()));
+        return 1;
+    }
+    theView = &view;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
