@@ -131,8 +131,12 @@ TEST_F(BrowserWidget, ManySendsGiveOneRepaint)
         Send("Container", "rotation", rotation);
         Send("Cable1", "scale", position);
     }
+    EXPECT_EQ(frames, 0);  // a send only asks for a repaint
     gltest::Settle(150);
-    EXPECT_EQ(frames, 1);
+    // One repaint for the fifteen sends; other windows on a shared test display may expose
+    // this one once more.
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 2);
 }
 
 TEST_F(BrowserWidget, ViewpointsAreOfferedByDescription)
