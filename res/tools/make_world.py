@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+# Writes the crane world to standard output: python3 res/tools/make_world.py > res/hbx.wrl
+# A ship-to-shore container crane in the z-up crane frame.
+import math, sys
+
+out = []
+def w(s=""): out.append(s)
+
+def f(v): 
+    s = "%.4f" % v
+    s = s.rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+def v3(v): return " ".join(f(x) for x in v)
+
+def box(c, size, app, ind="      "):
+    w(f"{ind}Transform {{ translation {v3(c)} children Shape {{ appearance USE {app} geometry Box {{ size {v3(size)} }} }} }}")
+
+def box_span(lo, hi, app, ind="      "):
+    c = [(a + b) / 2 for a, b in zip(lo, hi)]
+    s = [abs(b - a) for a, b in zip(lo, hi)]
+    box(c, s, app, ind)
+
+def rot_from_y(d):
+    n = math.sqrt(sum(x * x for x in d)); d = [x / n for x in d]
+    # axis = y x d, angle = acos(y . d)
+    ax = (d[2], 0.0, -d[0]); la = math.sqrt(ax[0] ** 2 + ax[2] ** 2)
+    ang = math.acos(max(-1, min(1, d[1])))
+    if la < 1e-9: return (1, 0, 0, 0 if d[1] > 0 else math.pi)
+    return (ax[0] / la, 0, ax[2] / la, ang)
+
+def beam(p, q, t, app, ind="      ", round_=False):
+    d = [b - a for a, b in zip(p, q)]; L = math.sqrt(sum(x * x for x in d))
+    m = [(a + b) / 2 for a, b in zip(p, q)]
+    r = rot_from_y(d)
+    geo = f"Cylinder {{ radius {f(t/2)} height {f(L)} }}" if round_ else f"Box {{ size {f(t)} {f(L)} {f(t)} }}"
+    w(f"{ind}Transform {{ translation {v3(m)} rotation {v3(r)} children Shape {{ appearance USE {app} geometry {geo} }} }}")
+
+def cyl(c, radius, height, axis, app, ind="      "):
+    r = {"x": (0, 0, 1, -math.pi / 2), "y": (1, 0, 0, 0), "z": (1, 0, 0, math.pi / 2)}[axis]
+    w(f"{ind}Transform {{ translation {v3(c)} rotation {v3(r)} children Shape {{ appearance USE {app} geometry Cylinder {{ radius {f(radius)} height {f(height)} }} }} }}")
+
+def app(name, diffuse, specular=(0.2, 0.2, 0.2), shin=0.2, emissive=None, transp=0):
+    diffuse = tuple(0.72 * c for c in diffuse)
+    # a headlight on flat faces makes strong highlights: keep them faint
+    specular = tuple(min(0.08, c) for c in specular) if name != "Glass" else specular
+    e = f" emissiveColor {v3(emissive)}" if emissive else ""
+    t = f" transparency {f(transp)}" if transp else ""
+    amb = 0.6 if name in ("Concrete", "Water", "Deck", "Marking") else 0.25
+    w(f"      DEF {name} Appearance {{ material Material {{ diffuseColor {v3(diffuse)} ambientIntensity {f(amb)} specularColor {v3(specular)} shininess {f(shin)}{e}{t} }} }}")
+
+w("#VRML V2.0 utf8")
+w("# HARBEX: a ship-to-shore container crane at the quay.")
+w("# Modelled in the crane frame (x along the trolley travel, y across it, z up, metres); the root")
+w("# Transform turns it into VRML's y-up frame: (x, y, z) -> (x, z, -y).")
+w("# The simulation moves the DEF'd nodes every tick: Master, Chase (position), Trolley, Wagon1,")
+w("# Wagon2 (translation), Container (translation, rotation), Cable1..Cable4 (scale, rotation).")
+w()
+w("WorldInfo { title \"HARBEX container crane\" }")
+w("NavigationInfo { type [ \"EXAMINE\" \"ANY\" ] headlight TRUE }")
+w("Background { skyColor [ 0.50 0.66 0.86, 0.70 0.80 0.92, 0.86 0.90 0.95 ] skyAngle [ 1.1, 1.5708 ]")
+w("             groundColor [ 0.30 0.36 0.42 ] }")
+w()
+w("Transform {")
+w("  rotation 1 0 0 -1.5707963")
+w("  children [")
+w("    # The first viewpoint is bound at load; both follow the trolley along x.")
+w("    DEF Master Viewpoint { position 10 0 100 orientation 0 0 1 0 fieldOfView 0.785398")
+w("                           description \"Master: top view over the trolley\" }")
+w("    DEF Chase Viewpoint { position 10 -200 30 orientation 1 0 0 1.5533430 fieldOfView 0.45")
+w("                          description \"Chase: side view along the quay\" }")
+w("    DirectionalLight { direction -0.3 0.4 -0.87 intensity 0.45 ambientIntensity 1 }")
+w()
+w("    Group { children [")
+app("Steel", (0.78, 0.16, 0.10), (0.3, 0.3, 0.3), 0.25)
+app("SteelDark", (0.45, 0.09, 0.06))
+app("Machinery", (0.82, 0.82, 0.80), (0.3, 0.3, 0.3), 0.3)
+app("Dark", (0.16, 0.16, 0.17))
+app("Glass", (0.25, 0.42, 0.55), (0.6, 0.6, 0.6), 0.6)
+app("Yellow", (0.95, 0.72, 0.08), (0.3, 0.3, 0.2), 0.3)
+app("Concrete", (0.52, 0.52, 0.50), (0, 0, 0), 0.05)
+app("Marking", (0.92, 0.90, 0.70), (0, 0, 0), 0.05)
+app("Water", (0.12, 0.30, 0.45), (0.5, 0.5, 0.5), 0.5)
+app("Hull", (0.22, 0.28, 0.40))
+app("HullRed", (0.55, 0.12, 0.10))
+app("Deck", (0.42, 0.44, 0.40))
+app("White", (0.90, 0.90, 0.88))
+app("Rail", (0.30, 0.28, 0.26))
+app("ContainerBody", (0.10, 0.36, 0.58), (0.2, 0.2, 0.2), 0.2)
+app("ContainerFrame", (0.06, 0.22, 0.38))
+app("Cable", (0.12, 0.12, 0.12), (0.5, 0.5, 0.5), 0.4)
+w("      DEF CableLine Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0.08 0.08 0.08 } }")
+w("    ] }")
+w()
+
+# ---- quay, water, ship, yard
+w("    # Quay (edge at x = 22), crane rails, water and a moored ship on the sea side (+x).")
+box((-60, 0, -2), (164, 400, 4), "Concrete", "    ")
+box((21.8, 0, -1.6), (0.5, 400, 0.9), "Dark", "    ")
+box((300, 0, -3.0), (1400, 1400, 1), "Water", "    ")
+for x in (-15, 15):
+    box((x, 0, 0.08), (0.35, 400, 0.16), "Rail", "    ")
+for x in (-1.8, 1.8):
+    box((x, 0, 0.01), (0.15, 400, 0.02), "Marking", "    ")
+# ship: hull along y, deck at z = 9
+box((47, 0, 3.25), (32, 230, 11.5), "Hull", "    ")
+box((47, 0, -1.9), (32.2, 230.2, 1.4), "HullRed", "    ")
+box((47, 0, 9.1), (31, 228, 0.2), "Deck", "    ")
+box((47, 96, 20), (26, 14, 22), "White", "    ")
+box((47, 96, 31.5), (28, 10, 1.2), "White", "    ")
+box((47, 91.2, 26), (24, 0.3, 2.0), "Glass", "    ")
+box((52, 98, 36), (3, 3, 8), "HullRed", "    ")
+colours = [(0.70, 0.20, 0.12), (0.15, 0.38, 0.62), (0.20, 0.50, 0.30), (0.85, 0.55, 0.15),
+           (0.55, 0.56, 0.58), (0.50, 0.18, 0.45), (0.90, 0.88, 0.84), (0.12, 0.30, 0.28)]
+w("    Group { children [")
+for i, c in enumerate(colours):
+    app(f"Box{i}", c, (0.1, 0.1, 0.1), 0.1)
+w("    ] }")
+k = 0
+# bays of 40-foot containers on the ship, leaving the hatch at y -34..20 open for the crane
+for y0 in (-86, -72, -58, -44, 24, 38, 52, 66):
+    for col in range(4):
+        x0 = 34.5 + col * 6.3
+        for tier in range(2 if (col + y0 // 14) % 3 else 3):
+            box((x0 + 2.44 / 2 * 0 + 1.22 * 0, y0 + 6.38, 9.2 + 1.3 + tier * 2.6), (6.1, 12.6, 2.55), f"Box{k % 8}", "    ")
+            k += 3
+# container stacks in the yard behind the crane
+for y0 in (-70, -50, -30, 30, 50, 70):
+    for col in range(3):
+        x0 = -42 - col * 7
+        for tier in range(1 + (col + y0 // 20) % 3):
+            box((x0, y0, 1.3 + tier * 2.6), (6.2, 12.7, 2.55), f"Box{k % 8}", "    ")
+            k += 5
+w()
+
+# ---- crane structure (fixed)
+w("    # The crane: four legs on bogies, sill beams, portal beams, the boom girders along x with the")
+w("    # backreach, the A-frame with its stays, the machinery house.")
+w("    Group { children [")
+legs = [(x, y) for x in (15, -15) for y in (-9, 9)]
+for x, y in legs:
+    box_span((x - 0.8, y - 0.8, 1.4), (x + 0.8, y + 0.8, 42.0), "Steel")
+    box_span((x - 0.9, y - 3.2, 0.35), (x + 0.9, y + 3.2, 1.4), "Yellow")  # bogie frame
+    for dy in (-2.4, -0.8, 0.8, 2.4):
+        cyl((x, y + dy, 0.4), 0.38, 0.5, "x", "Dark")
+# sill beams along x at each side, portal beams along y at each leg pair
+for y in (-9, 9):
+    box_span((-14.2, y - 0.6, 11.0), (14.2, y + 0.6, 12.8), "Steel")
+    box_span((-14.2, y - 0.6, 39.6), (14.2, y + 0.6, 41.6), "Steel")
+    # knee braces under the upper tie
+    for x in (15, -15):
+        s = -1 if x > 0 else 1
+        beam((x + s * 0.6, y, 33.0), (x + s * 7.0, y, 39.8), 0.7, "Steel")
+    # diagonal between sill and upper tie
+    beam((-14.2, y, 12.8), (14.2, y, 39.6), 0.6, "SteelDark")
+for x in (15, -15):
+    box_span((x - 0.9, -9.8, 42.0), (x + 0.9, 9.8, 44.0), "Steel")
+# boom girders with the trolley rails
+for y in (-5.5, 5.5):
+    box_span((-80, y - 0.6, 44.0), (70, y + 0.6, 46.8), "Steel")
+    box_span((-80, y - 0.15, 46.8), (70, y + 0.15, 47.0), "Rail")
+# ties between the girders at the ends only: the load passes between them
+box_span((68.5, -5.5, 44.2), (70, 5.5, 46.6), "Steel")
+box_span((-80, -5.5, 44.2), (-78.5, 5.5, 46.6), "Steel")
+# boom hinge above the sea-side legs
+for y in (-5.5, 5.5):
+    cyl((16.5, y, 45.4), 0.9, 1.4, "y", "SteelDark")
+# A-frame
+# apex above the sea-side legs, so that the top view over the trolley stays open
+apex = 70.0
+ax_ = 15.5
+for y in (-8.2, 8.2):
+    beam((15, y, 44.0), (ax_, y, apex), 1.3, "Steel")
+    beam((-15, y, 44.0), (ax_, y, apex), 1.3, "Steel")
+    box_span((ax_ - 1.0, y - 0.9, apex - 0.6), (ax_ + 1.0, y + 0.9, apex + 1.0), "SteelDark")
+box_span((ax_ - 0.35, -8.2, apex + 0.1), (ax_ + 0.35, 8.2, apex + 0.8), "Steel")
+# stays: two forestays to the boom, one backstay to the backreach, on each side
+for y, ys in ((-8.2, -6.35), (8.2, 6.35)):
+    beam((ax_, y, apex), (42, ys, 46.6), 0.35, "Dark", round_=True)
+    beam((ax_, y, apex), (68, ys, 46.6), 0.35, "Dark", round_=True)
+    beam((ax_, y, apex), (-66, ys, 46.6), 0.35, "Dark", round_=True)
+    for x in (42, 68, -66):
+        box_span((x - 0.6, ys - 0.35, 44.5), (x + 0.6, ys + 0.35, 47.0), "SteelDark")
+# machinery house on the backreach, behind the trolley's travel
+box_span((-80, -8.5, 47.0), (-67.5, 8.5, 54.0), "Machinery")
+box_span((-80.2, -8.7, 54.0), (-67.3, 8.7, 54.4), "Dark")
+box_span((-67.4, -3, 49.5), (-67.3, 3, 51.5), "Glass")
+# walkways along the boom
+for y in (-7.0, 7.0):
+    box_span((-78, y - 0.4, 44.0), (68, y + 0.4, 44.12), "Dark")
+w("    ] }")
+w()
+
+# ---- moving parts
+w("    # The trolley on the boom; its translation is (trolleyPos, 0, 0).")
+# The initial pose of the simulation, so that the world looks right before the first tick.
+TROLLEY = 10.0
+LOAD = (10.0, 2.0, 19.16350625); CG = (0, 0, 0.5); SKEW = 0.0872664626
+ORIGIN = tuple(a + b for a, b in zip(LOAD, CG))
+def load_point(ax, ay):
+    c, s_ = math.cos(SKEW), math.sin(SKEW)
+    return (ORIGIN[0] + c * ax - s_ * ay, ORIGIN[1] + s_ * ax + c * ay, ORIGIN[2] + 0.72)
+def cable_pose(upper, lower):
+    d = [u - l for u, l in zip(upper, lower)]
+    h = math.hypot(d[0], d[1]); a = math.atan2(h, d[2]); l = math.sqrt(sum(x * x for x in d))
+    return l - 0.75, (-d[1], d[0], 0, a)
+w(f"    DEF Trolley Transform {{ translation {f(TROLLEY)} 0 0")
+w("      children [")
+for y in (-5.5, 5.5):
+    box_span((-4.0, y - 0.45, 47.6), (4.0, y + 0.45, 48.5), "Machinery")
+    for x in (-3.1, 3.1):
+        cyl((x, y, 47.45), 0.45, 0.35, "y", "Dark")
+for x in (-3.7, 3.7):
+    box_span((x - 0.45, -5.95, 48.1), (x + 0.45, 5.95, 49.1), "Machinery")
+# wagon rails hanging from the cross beams
+for y in (-2.79, 2.79):
+    box_span((-3.7, y - 0.2, 47.2), (3.7, y + 0.2, 47.7), "Dark")
+    for x in (-3.7, 3.7):
+        box_span((x - 0.2, y - 0.2, 47.7), (x + 0.2, y + 0.2, 48.1), "Dark")
+# operator's cab hanging at the sea side of the trolley
+box_span((4.15, -4.4, 47.6), (4.55, -4.0, 48.1), "Dark")
+box_span((2.9, -4.6, 42.4), (5.6, -2.1, 44.9), "Machinery")
+box_span((5.6, -4.5, 42.9), (5.65, -2.2, 44.6), "Glass")
+box_span((3.0, -4.5, 42.35), (5.5, -2.2, 42.4), "Glass")
+box_span((4.1, -4.3, 44.9), (4.6, -3.8, 47.6), "Dark")
+
+LOWER = {"Cable1": (-0.4, -2.675), "Cable2": (0.4, -2.775), "Cable3": (0.4, 2.775), "Cable4": (-0.4, 2.675)}
+def wagon(name, side, cables):
+    y = side * 2.79
+    w(f"        # Wagon {name[-1]}: offset from the trolley (wagon 1 ahead, wagon 2 behind along x).")
+    w(f"        DEF {name} Transform {{")
+    w("          children [")
+    box_span((-1.15, y - 0.42, 46.0), (1.15, y + 0.42, 47.15), "Yellow", "            ")
+    for x in (-0.8, 0.8):
+        cyl((x, y, 47.3), 0.18, 0.5, "y", "Dark", "            ")
+    for cname, (ax, ay) in cables:
+        cyl((ax, ay, 45.85), 0.35, 0.22, "y", "Dark", "            ")
+        w(f"            # Upper anchor of {cname}; the cable hangs along local -z, 1 m before scaling.")
+        w(f"            Transform {{ translation {v3((ax, ay, 45.5))} children")
+        sc, rot = cable_pose((TROLLEY + ax, ay, 45.5), load_point(*LOWER[cname]))
+        w(f"              DEF {cname} Transform {{ scale {f(sc)} {f(sc)} {f(sc)} rotation {' '.join('%.6f' % r for r in rot)} children [")
+        w("                Transform { translation 0 0 -0.5 rotation 1 0 0 1.5707963 children")
+        w("                  Shape { appearance USE Cable geometry Cylinder { radius 0.0016 height 1 top FALSE bottom FALSE } } }")
+        w("                Shape { appearance USE CableLine geometry IndexedLineSet {")
+        w("                  coord Coordinate { point [ 0 0 0, 0 0 -1 ] } coordIndex [ 0 1 -1 ] } }")
+        w("              ] }")
+        w("            }")
+    w("          ]")
+    w("        }")
+
+wagon("Wagon1", -1, [("Cable1", (-0.65, -2.69)), ("Cable2", (0.65, -2.89))])
+wagon("Wagon2", 1, [("Cable3", (0.65, 2.89)), ("Cable4", (-0.65, 2.69))])
+w("      ]")
+w("    }")
+w()
+w("    # Spreader and a 40-foot container. The origin is the load's centre of gravity (translation =")
+w("    # loadPos + cgOffset, rotation = the load's orientation); the cables' lower ends are on the")
+w("    # spreader's top at (+-0.4, +-2.675 / +-2.775, 0.72), with 0.75 m sheave blocks above them.")
+w(f"    DEF Container Transform {{ translation {v3(ORIGIN)} rotation 0 0 1 {'%.7f' % SKEW}")
+w("      children [")
+I = "        "
+# spreader: main beam, telescopic arms, end beams, twistlock housings
+box_span((-0.65, -3.3, 0.22), (0.65, 3.3, 0.72), "Yellow", I)
+box_span((-0.35, -6.05, 0.27), (0.35, 6.05, 0.62), "Yellow", I)
+for y in (-6.05, 6.05):
+    box_span((-1.22, y - 0.28, 0.22), (1.22, y + 0.28, 0.62), "Yellow", I)
+for (ax, ay) in ((-0.4, -2.675), (0.4, -2.775), (0.4, 2.775), (-0.4, 2.675)):
+    box_span((ax - 0.14, ay - 0.28, 0.72), (ax + 0.14, ay + 0.28, 1.47), "Yellow", I)
+    cyl((ax, ay, 1.2), 0.3, 0.12, "y", "Dark", I)
+# container below the spreader: box with darker corner posts and rails
+top, h = 0.22, 2.6
+box_span((-1.2, -6.36, top - h), (1.2, 6.36, top), "ContainerBody", I)
+for x in (-1.17, 1.17):
+    for y in (-6.33, 6.33):
+        box_span((x - 0.06, y - 0.06, top - h - 0.01), (x + 0.06, y + 0.06, top + 0.005), "ContainerFrame", I)
+    for z in (top - 0.08, top - h + 0.08):
+        box_span((x - 0.06, -6.33, z - 0.08), (x + 0.06, 6.33, z + 0.08), "ContainerFrame", I)
+# corrugation of the long walls
+for i in range(1, 20):
+    y = -6.36 + i * 12.72 / 20
+    for x in (-1.21, 1.21):
+        box_span((x - 0.02, y - 0.1, top - h + 0.16), (x + 0.02, y + 0.1, top - 0.16), "ContainerFrame", I)
+w("      ]")
+w("    }")
+w("  ]")
+w("}")
+sys.stdout.write("\n".join(out) + "\n")
