@@ -10,6 +10,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include "bench/crane_pose.h"
 #include "params/crane_parameters.h"
 #include "scene/browser/vrml_browser_widget.h"
 #include "scene/scene_manager.h"
@@ -23,26 +24,6 @@ public:
 };
 
 BenchWidget* theView = nullptr;
-
-math::matrixT Column(double x, double y, double z)
-{
-    math::matrixT m(3, 1);
-    m(0, 0) = x;
-    m(1, 0) = y;
-    m(2, 0) = z;
-    return m;
-}
-
-math::matrixT LoadPoints()
-{
-    const double points[4][3] = {{9.6, -2.675, 20.5}, {10.4, -2.775, 20.5}, {10.4, 2.775, 20.5},
-                                 {9.6, 2.675, 20.5}};
-    math::matrixT m(3, 4);
-    for (std::uint32_t c = 0; c < 4; ++c)
-        for (std::uint32_t r = 0; r < 3; ++r)
-            m(r, c) = points[c][r];
-    return m;
-}
 
 void DrawFrame(benchmark::State& state, int viewpoint)
 {
@@ -66,9 +47,9 @@ void BM_DrawFrameSideView(benchmark::State& state) { DrawFrame(state, 1); }
 void BM_SendsOneTick(benchmark::State& state)
 {
     const math::axis_angle orientation{0.0f, 0.0f, 1.0f, 0.0872665f};
-    const math::matrixT loadPosition = Column(10.0, 2.0, 19.16350625);
-    const math::matrixT cgOffset = Column(0.0, 0.0, 0.5);
-    const math::matrixT loadPoints = LoadPoints();
+    const math::matrixT loadPosition = bench::Column(10.0, 2.0, 19.16350625);
+    const math::matrixT cgOffset = bench::Column(0.0, 0.0, 0.5);
+    const math::matrixT loadPoints = bench::LoadPoints();
     float trolley = 10.0f;
     for (auto _ : state) {
         theSceneManager.UpdateContainer(orientation, loadPosition, cgOffset);
