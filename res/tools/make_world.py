@@ -45,7 +45,7 @@ def app(name, diffuse, specular=(0.2, 0.2, 0.2), shin=0.2, emissive=None, transp
     specular = tuple(min(0.08, c) for c in specular) if name != "Glass" else specular
     e = f" emissiveColor {v3(emissive)}" if emissive else ""
     t = f" transparency {f(transp)}" if transp else ""
-    amb = 0.6 if name in ("Concrete", "Water", "Deck", "Marking") else 0.25
+    amb = 0.6 if name in ("Concrete", "Paving", "Water", "Deck", "Marking") else 0.25
     w(f"      DEF {name} Appearance {{ material Material {{ diffuseColor {v3(diffuse)} ambientIntensity {f(amb)} specularColor {v3(specular)} shininess {f(shin)}{e}{t} }} }}")
 
 w("#VRML V2.0 utf8")
@@ -78,6 +78,7 @@ app("Dark", (0.16, 0.16, 0.17))
 app("Glass", (0.25, 0.42, 0.55), (0.6, 0.6, 0.6), 0.6)
 app("Yellow", (0.95, 0.72, 0.08), (0.3, 0.3, 0.2), 0.3)
 app("Concrete", (0.52, 0.52, 0.50), (0, 0, 0), 0.05)
+app("Paving", (0.36, 0.36, 0.35), (0, 0, 0), 0.05)
 app("Marking", (0.92, 0.90, 0.70), (0, 0, 0), 0.05)
 app("Water", (0.12, 0.30, 0.45), (0.5, 0.5, 0.5), 0.5)
 app("Hull", (0.22, 0.28, 0.40))
@@ -85,6 +86,7 @@ app("HullRed", (0.55, 0.12, 0.10))
 app("Deck", (0.42, 0.44, 0.40))
 app("White", (0.90, 0.90, 0.88))
 app("Rail", (0.30, 0.28, 0.26))
+app("Grating", (0.62, 0.62, 0.60))
 app("ContainerBody", (0.10, 0.36, 0.58), (0.2, 0.2, 0.2), 0.2)
 app("ContainerFrame", (0.06, 0.22, 0.38))
 app("Cable", (0.12, 0.12, 0.12), (0.5, 0.5, 0.5), 0.4)
@@ -99,8 +101,11 @@ box((21.8, 0, -1.6), (0.5, 400, 0.9), "Dark", "    ")
 box((300, 0, -3.0), (1400, 1400, 1), "Water", "    ")
 for x in (-15, 15):
     box((x, 0, 0.08), (0.35, 400, 0.16), "Rail", "    ")
-for x in (-1.8, 1.8):
-    box((x, 0, 0.01), (0.15, 400, 0.02), "Marking", "    ")
+# truck lanes between the legs: darker paving with lane lines along y, which also give the top view
+# straight lines to read the load's skew against
+box((0, 0, 0.005), (29.4, 400, 0.01), "Paving", "    ")
+for i in range(8):
+    box((-12.6 + 3.6 * i, 0, 0.015), (0.2, 400, 0.01), "Marking", "    ")
 # ship: hull along y, deck at z = 9
 box((47, 0, 3.25), (32, 230, 11.5), "Hull", "    ")
 box((47, 0, -1.9), (32.2, 230.2, 1.4), "HullRed", "    ")
@@ -154,39 +159,47 @@ for y in (-9, 9):
     beam((-14.2, y, 12.8), (14.2, y, 39.6), 0.6, "SteelDark")
 for x in (15, -15):
     box_span((x - 0.9, -9.8, 42.0), (x + 0.9, 9.8, 44.0), "Steel")
-# boom girders with the trolley rails
-for y in (-5.5, 5.5):
-    box_span((-80, y - 0.6, 44.0), (70, y + 0.6, 46.8), "Steel")
+# boom girders with the trolley rails, set wider apart than the 40-foot box is long, so that from
+# the top view the load and its skew show between them
+G = 8.0
+for y in (-G, G):
+    box_span((-80, y - 0.5, 44.0), (70, y + 0.5, 46.8), "Steel")
     box_span((-80, y - 0.15, 46.8), (70, y + 0.15, 47.0), "Rail")
 # ties between the girders at the ends only: the load passes between them
-box_span((68.5, -5.5, 44.2), (70, 5.5, 46.6), "Steel")
-box_span((-80, -5.5, 44.2), (-78.5, 5.5, 46.6), "Steel")
+box_span((68.5, -G, 44.2), (70, G, 46.6), "Steel")
+box_span((-80, -G, 44.2), (-78.5, G, 46.6), "Steel")
 # boom hinge above the sea-side legs
-for y in (-5.5, 5.5):
+for y in (-G, G):
     cyl((16.5, y, 45.4), 0.9, 1.4, "y", "SteelDark")
-# A-frame
+# A-frame, outboard of the girders
 # apex above the sea-side legs, so that the top view over the trolley stays open
 apex = 70.0
 ax_ = 15.5
-for y in (-8.2, 8.2):
-    beam((15, y, 44.0), (ax_, y, apex), 1.3, "Steel")
-    beam((-15, y, 44.0), (ax_, y, apex), 1.3, "Steel")
-    box_span((ax_ - 1.0, y - 0.9, apex - 0.6), (ax_ + 1.0, y + 0.9, apex + 1.0), "SteelDark")
-box_span((ax_ - 0.35, -8.2, apex + 0.1), (ax_ + 0.35, 8.2, apex + 0.8), "Steel")
-# stays: two forestays to the boom, one backstay to the backreach, on each side
-for y, ys in ((-8.2, -6.35), (8.2, 6.35)):
+AF = 9.2
+for y in (-AF, AF):
+    beam((15, y, 44.0), (ax_, y, apex), 1.2, "Steel")
+    beam((-15, y, 44.0), (ax_, y, apex), 1.2, "Steel")
+    box_span((ax_ - 1.0, y - 0.8, apex - 0.6), (ax_ + 1.0, y + 0.8, apex + 1.0), "SteelDark")
+box_span((ax_ - 0.35, -AF, apex + 0.1), (ax_ + 0.35, AF, apex + 0.8), "Steel")
+# stays: two forestays to the boom, one backstay to the backreach, on each side, to lugs on the
+# girders' outer faces
+for y, ys in ((-AF, -(G + 0.75)), (AF, G + 0.75)):
     beam((ax_, y, apex), (42, ys, 46.6), 0.35, "Dark", round_=True)
     beam((ax_, y, apex), (68, ys, 46.6), 0.35, "Dark", round_=True)
     beam((ax_, y, apex), (-66, ys, 46.6), 0.35, "Dark", round_=True)
     for x in (42, 68, -66):
-        box_span((x - 0.6, ys - 0.35, 44.5), (x + 0.6, ys + 0.35, 47.0), "SteelDark")
+        box_span((x - 0.6, ys - 0.25, 44.5), (x + 0.6, ys + 0.25, 47.0), "SteelDark")
 # machinery house on the backreach, behind the trolley's travel
-box_span((-80, -8.5, 47.0), (-67.5, 8.5, 54.0), "Machinery")
-box_span((-80.2, -8.7, 54.0), (-67.3, 8.7, 54.4), "Dark")
+box_span((-80, -9.0, 47.0), (-67.5, 9.0, 54.0), "Machinery")
+box_span((-80.2, -9.2, 54.0), (-67.3, 9.2, 54.4), "Dark")
 box_span((-67.4, -3, 49.5), (-67.3, 3, 51.5), "Glass")
-# walkways along the boom
-for y in (-7.0, 7.0):
-    box_span((-78, y - 0.4, 44.0), (68, y + 0.4, 44.12), "Dark")
+# walkways of open grating outside the girders, with a handrail
+for s in (-1, 1):
+    y = s * (G + 0.95)
+    box_span((-78, y - 0.45, 44.0), (68, y + 0.45, 44.08), "Grating")
+    box_span((-78, y + s * 0.42 - 0.03, 45.05), (68, y + s * 0.42 + 0.03, 45.11), "Grating")
+    for x in range(-76, 68, 6):
+        box_span((x - 0.03, y + s * 0.42 - 0.03, 44.08), (x + 0.03, y + s * 0.42 + 0.03, 45.05), "Grating")
 w("    ] }")
 w()
 
@@ -205,17 +218,19 @@ def cable_pose(upper, lower):
     return l - 0.75, (-d[1], d[0], 0, a)
 w(f"    DEF Trolley Transform {{ translation {f(TROLLEY)} 0 0")
 w("      children [")
-for y in (-5.5, 5.5):
+# an open frame on the girders: end carriages on the rails, two cross beams ahead of and behind
+# the load, and a light hanger rail for each wagon
+for y in (-G, G):
     box_span((-4.0, y - 0.45, 47.6), (4.0, y + 0.45, 48.5), "Machinery")
     for x in (-3.1, 3.1):
         cyl((x, y, 47.45), 0.45, 0.35, "y", "Dark")
 for x in (-3.7, 3.7):
-    box_span((x - 0.45, -5.95, 48.1), (x + 0.45, 5.95, 49.1), "Machinery")
+    box_span((x - 0.45, -G - 0.45, 48.1), (x + 0.45, G + 0.45, 49.0), "Machinery")
 # wagon rails hanging from the cross beams
 for y in (-2.79, 2.79):
-    box_span((-3.7, y - 0.2, 47.2), (3.7, y + 0.2, 47.7), "Dark")
+    box_span((-3.7, y - 0.09, 47.2), (3.7, y + 0.09, 47.7), "Dark")
     for x in (-3.7, 3.7):
-        box_span((x - 0.2, y - 0.2, 47.7), (x + 0.2, y + 0.2, 48.1), "Dark")
+        box_span((x - 0.09, y - 0.09, 47.7), (x + 0.09, y + 0.09, 48.1), "Dark")
 # operator's cab hanging at the sea side of the trolley
 box_span((4.15, -4.4, 47.6), (4.55, -4.0, 48.1), "Dark")
 box_span((2.9, -4.6, 42.4), (5.6, -2.1, 44.9), "Machinery")
@@ -229,7 +244,11 @@ def wagon(name, side, cables):
     w(f"        # Wagon {name[-1]}: offset from the trolley (wagon 1 ahead, wagon 2 behind along x).")
     w(f"        DEF {name} Transform {{")
     w("          children [")
-    box_span((-1.15, y - 0.42, 46.0), (1.15, y + 0.42, 47.15), "Yellow", "            ")
+    # an open frame round the sheaves, so that the load shows through it from above
+    for s in (-1, 1):
+        box_span((-1.15, y + s * 0.42 - 0.07, 46.0), (1.15, y + s * 0.42 + 0.07, 47.15), "Yellow", "            ")
+        box_span((s * 1.15 - 0.07, y - 0.35, 46.6), (s * 1.15 + 0.07, y + 0.35, 47.15), "Yellow", "            ")
+    box_span((-0.07, y - 0.35, 46.9), (0.07, y + 0.35, 47.15), "Yellow", "            ")
     for x in (-0.8, 0.8):
         cyl((x, y, 47.3), 0.18, 0.5, "y", "Dark", "            ")
     for cname, (ax, ay) in cables:
