@@ -121,11 +121,15 @@ void CEAISampleManager::UpdateCables(float trolleyPos, float wagonPos, math::mat
         const float dy = static_cast<float>(upperY - loadPoints(1, c));
         const float dz = static_cast<float>(upperZ - loadPoints(2, c));
 
-        const float horizontalSquare = dx * dx + dy * dy;
+        // The squares and sums are taken in double; only each sum and each root is rounded to
+        // a float.
+        const double x = dx;
+        const double y = dy;
+        const double z = dz;
+        const float horizontalSquare = static_cast<float>(x * x + y * y);
         const float h = static_cast<float>(std::sqrt(static_cast<double>(horizontalSquare)));
-        const float a = static_cast<float>(std::atan2(static_cast<double>(h),
-                                                      static_cast<double>(dz)));
-        const float lengthSquare = dz * dz + horizontalSquare;
+        const float a = static_cast<float>(std::atan2(static_cast<double>(h), z));
+        const float lengthSquare = static_cast<float>(z * z + (x * x + y * y));
         const float l = static_cast<float>(std::sqrt(static_cast<double>(lengthSquare)));
         const float s = static_cast<float>(l - 0.75);
 

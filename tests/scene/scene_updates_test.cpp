@@ -160,6 +160,24 @@ TEST(SceneUpdates, WorkedCableExample)
     EXPECT_EQ(rotation[3], 0.0100176483f);
 }
 
+TEST(SceneUpdates, CableSquaresAndSumsAreTakenInDouble)
+{
+    // Only each sum and each root is rounded to a float; squaring and adding in single precision
+    // would send 25.0582161 and 0.0252360981 for this cable.
+    ConnectedScene scene;
+    math::matrixT points = recording::RestingLoadPoints();
+    points(0, 1) = 0.0;
+    points(1, 1) = -2.93;
+    points(2, 1) = 19.7;
+    scene.manager.UpdateCables(0.0f, 0.0f, points, 0.0f);
+    const std::vector<float> scale = SentValue(scene, "Cable2", "scale");
+    const std::vector<float> rotation = SentValue(scene, "Cable2", "rotation");
+    ASSERT_EQ(scale.size(), 3u);
+    ASSERT_EQ(rotation.size(), 4u);
+    EXPECT_EQ(scale[0], 25.058218f);
+    EXPECT_EQ(rotation[3], 0.0252361f);
+}
+
 TEST(SceneUpdates, CablesHangFromTheirWagonsUpperEnds)
 {
     // Every lower end straight below its upper end: a level load under wagons moved apart
