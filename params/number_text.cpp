@@ -25,10 +25,12 @@ std::string NonFinite(double v) {
 
 // v in scientific notation with the given digits after the point, e.g. "9.9999e+04".
 std::string Scientific(double v, int fractionDigits) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, fractionDigits);
-    return std::string(buffer, result.ptr);
+    // Sign, one digit, point, the fraction and an exponent of up to three digits.
+    std::string buffer(static_cast<std::size_t>(fractionDigits) + 16, '\0');
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                                      std::chars_format::scientific, fractionDigits);
+    buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
+    return buffer;
 }
 
 std::string Fixed(double v, int fractionDigits) {

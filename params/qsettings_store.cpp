@@ -83,12 +83,18 @@ bool RawValueText(const QString& filePath, const std::string& section, const std
 
 }  // namespace
 
+// Only the one file counts: QSettings would otherwise also read HARBEX.ini and the system-wide
+// /etc/xdg files for keys the user's file lacks.
 QSettingsStore::QSettingsStore()
     : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QStringLiteral("HARBEX"), QStringLiteral("harbex"))) {}
+                                            QStringLiteral("HARBEX"), QStringLiteral("harbex"))) {
+    settings_->setFallbacksEnabled(false);
+}
 
 QSettingsStore::QSettingsStore(const std::string& filePath)
-    : settings_(std::make_unique<QSettings>(ToQString(filePath), QSettings::IniFormat)) {}
+    : settings_(std::make_unique<QSettings>(ToQString(filePath), QSettings::IniFormat)) {
+    settings_->setFallbacksEnabled(false);
+}
 
 QSettingsStore::~QSettingsStore() = default;
 

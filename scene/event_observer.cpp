@@ -38,8 +38,9 @@ HRESULT CEAISampleObject::OnEventOut(vrml::IVrmlExEventOut* eventOut, double, vo
     if (type == vrml::kEventTypeSFVec3f) {
         // The eventOut of that type is used as the typed one directly; its value is not kept.
         float value[3] = {0.0f, 0.0f, 0.0f};
-        auto* typed = static_cast<vrml::IVrmlExEventOutSFVec3f*>(eventOut);
-        com::CheckResult(typed->ReadValue(value), vrml::IID_IVrmlExEventOutSFVec3f);
+        // An eventOut that reports the type without offering the typed interface is not read.
+        if (auto* typed = dynamic_cast<vrml::IVrmlExEventOutSFVec3f*>(eventOut))
+            com::CheckResult(typed->ReadValue(value), vrml::IID_IVrmlExEventOutSFVec3f);
     }
     return com::S_OK;
 }

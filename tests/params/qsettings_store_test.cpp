@@ -68,6 +68,22 @@ TEST_F(QSettingsStoreTest, PerUserStoreLivesUnderTheConfigHome) {
     EXPECT_EQ(store.FilePath(), QDir(configHome->path()).filePath("HARBEX/harbex.ini").toStdString());
 }
 
+TEST_F(QSettingsStoreTest, PerUserStoreReadsNoOtherFile) {
+    // A file beside the user's, where QSettings looks for organisation-wide values.
+    const QString organisationWide = QDir(configHome->path()).filePath("HARBEX.ini");
+    {
+        QFile file(organisationWide);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Drives]\nWXACCEL=9\n[Cabling]\nA12=4321\n");
+    }
+    {
+        QSettingsStore store;
+        LoadCraneParameters(store);
+    }
+    QFile::remove(organisationWide);
+    ExpectDefaults();
+}
+
 TEST_F(QSettingsStoreTest, MissingFileGivesEveryDefaultAndIsNotCreated) {
     const std::string path = Path("none.ini");
     {
