@@ -96,6 +96,8 @@ std::vector<CommandRow> ReadCommandsFile(const std::string& path)
     std::vector<CommandRow> rows;
     std::string line;
     long lineNumber = 0;
+    // Blank lines may end the file (editors leave them), but not stand between rows.
+    long firstBlankLine = 0;
     auto fail = [&](const std::string& what) {
         throw InputError(path + ":" + std::to_string(lineNumber) + ": " + what);
     };
@@ -107,6 +109,15 @@ std::vector<CommandRow> ReadCommandsFile(const std::string& path)
             if (line != kCommandsHeader)
                 fail(std::string("the header must be \"") + kCommandsHeader + "\"");
             continue;
+        }
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            if (firstBlankLine == 0)
+                firstBlankLine = lineNumber;
+            continue;
+        }
+        if (firstBlankLine != 0) {
+            lineNumber = firstBlankLine;
+            fail("empty line between rows");
         }
         const std::vector<std::string> columns = SplitColumns(line);
         if (columns.size() != kColumnCount)

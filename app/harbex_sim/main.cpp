@@ -57,13 +57,18 @@ void LoadParameters(const Options& options)
     LoadCraneParameters(store);
 }
 
-// Makes sure the settings can be written after the run, before anything runs.
+// Makes sure the settings can be written after the run, before anything runs. The save replaces
+// the file, so only a regular file (or a link to one) may stand at the path.
 void CheckWritable(const std::string& path)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
         throw InputError("--save-settings: '" + path + "' is a folder, not a file");
     const bool existed = std::filesystem::exists(path, ignored);
+    if (existed && !std::filesystem::is_regular_file(path, ignored))
+        throw InputError("--save-settings: '" + path + "' is not a regular file");
+    if (!existed && std::filesystem::is_symlink(path, ignored))
+        throw InputError("--save-settings: '" + path + "' is a link to nothing");
     std::FILE* probe = std::fopen(path.c_str(), "ab");
     if (!probe)
         throw InputError("--save-settings: cannot write file '" + path + "'");
@@ -75,11 +80,29 @@ void CheckWritable(const std::string& path)
 // The system's own save into a fresh file, so that it holds exactly the parameter set.
 bool SaveParameters(const std::string& path)
 {
+    // Through a link the link stays and the file it names is replaced.
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    QSettingsStore store(path);
+    std::string target = path;
+    if (std::filesystem::exists(path, ignored)) {
+        const std::filesystem::path resolved = std::filesystem::canonical(path, ignored);
+        if (!ignored)
+            target = resolved.string();
+    }
+    std::filesystem::remove(target, ignored);
+    QSettingsStore store(target);
     SaveCraneParameters(store);
     return store.Flush();
+}
+
+// Whether two output options name one file (standard output may take both).
+bool SameOutputFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty() || a == "-" || b == "-")
+        return false;
+    std::error_code ignored;
+    namespace fs = std::filesystem;
+    return fs::weakly_canonical(fs::absolute(a, ignored), ignored) ==
+           fs::weakly_canonical(fs::absolute(b, ignored), ignored);
 }
 
 struct Joystick {
@@ -98,6 +121,9 @@ int Run(const Options& options)
     if (!options.saveSettingsFile.empty())
         CheckWritable(options.saveSettingsFile);
 
+    if (SameOutputFile(options.traceFile, options.sceneLogFile))
+        throw InputError("--scene-log: '" + options.sceneLogFile +
+                         "' is the --trace file too; give each its own file");
     OutputFile trace;
     OutputFile sceneLogFile;
     if (!options.traceFile.empty())

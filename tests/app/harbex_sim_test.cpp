@@ -1,6 +1,9 @@
 // harbex-sim through its command line: formats, the run, and every kind of bad input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -226,6 +229,42 @@ TEST(HarbexSim, SavedSettingsLoadBackUnchanged)
     EXPECT_EQ(folder.Read("second.ini"), first);
 }
 
+TEST(HarbexSim, SavingThroughALinkReplacesTheFileItNames)
+{
+    SimFolder folder;
+    folder.Write("target.ini", "old");
+    ASSERT_EQ(::symlink("target.ini", folder.Path("link.ini").c_str()), 0);
+    const SimRun run =
+        folder.Run({"--defaults", "--ticks", "0", "--save-settings", "link.ini"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    struct stat link {};
+    ASSERT_EQ(::lstat(folder.Path("link.ini").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_NE(folder.Read("target.ini").find("WXMIN=-0.5"), std::string::npos);
+}
+
+TEST(HarbexSim, SavingOverSomethingOtherThanAFileIsRefused)
+{
+    // A named pipe stands in for a device such as /dev/null, which the save must never replace.
+    SimFolder folder;
+    ASSERT_EQ(::mkfifo(folder.Path("pipe.ini").c_str(), 0600), 0);
+    const SimRun run = folder.Run({"--defaults", "--ticks", "0", "--save-settings", "pipe.ini"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("--save-settings"), std::string::npos) << run.err;
+    struct stat pipe {};
+    ASSERT_EQ(::lstat(folder.Path("pipe.ini").c_str(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+}
+
+TEST(HarbexSim, BlankLinesMayEndTheCommandsFile)
+{
+    SimFolder folder;
+    folder.Write("commands.csv", std::string(kCommandsHeader) + "2,0,-3,0,0,0,0,0,0\n\n  \r\n");
+    const SimRun run = folder.Run({"--defaults", "--ticks", "3", "--commands", "commands.csv"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
+
 TEST(HarbexSim, SettingsChangeTheScene)
 {
     SimFolder folder;
@@ -319,7 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"trace_in_missing_folder", {"--trace", "no/such/trace.csv"}, "", "--trace"},
         BadInput{"scene_log_is_a_folder", {"--scene-log", "folder"}, "", "--scene-log"},
         BadInput{"save_in_missing_folder", {"--save-settings", "no/such/s.ini"}, "",
-                 "--save-settings"}),
+                 "--save-settings"},
+        BadInput{"trace_and_scene_log_in_one_file",
+                 {"--trace", "out.csv", "--scene-log", "./out.csv"}, "", "--scene-log"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 }  // namespace
