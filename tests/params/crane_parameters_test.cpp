@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "default_parameters.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -105,21 +107,7 @@ TEST_F(CraneParametersTest, EmptyStoreLoadsEveryDefaultInTheFixedOrder) {
     EXPECT_TRUE(store.values.empty());
 
     const CraneParameters& p = theCraneParameters;
-    const double drives[] = {p.wxAccel, p.wxVeloc, p.wxMax, p.wxMin, p.txAccel, p.txVeloc,
-                             p.txMax,   p.txMin,   p.clAccel, p.clVeloc, p.clMax, p.clMin};
-    const double expectedDrives[] = {1.5, 0.5, 0.5, -0.5, 2, 4, 55, -55, 2, 2, 55, 6};
-    for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(drives[i], expectedDrives[i]) << kDriveKeys[i];
-    }
-    EXPECT_EQ(p.a12, 1.3);
-    EXPECT_EQ(p.a23, 5.78);
-    EXPECT_EQ(p.a14, 5.38);
-    EXPECT_EQ(p.c12, 0.8);
-    EXPECT_EQ(p.c23, 5.55);
-    EXPECT_EQ(p.c14, 5.35);
-    EXPECT_EQ(p.ks, 2.0e7);
-    EXPECT_EQ(p.ds, 2.0e6);
-    EXPECT_EQ(p.skew | p.sway | p.swing | p.skewMode | p.swayMode | p.swingMode, 0);
+    ExpectLoadedDefaults(p);
     // The operator values are not persisted and stay as they were.
     EXPECT_EQ(p.loadMass, 123.0);
     EXPECT_EQ(p.stateInitialised, 1);

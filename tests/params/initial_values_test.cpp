@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "default_parameters.h"
+
 TEST(CraneParametersInitial, StaticValuesBeforeLoading) {
     const CraneParameters& p = theCraneParameters;
     const double drives[] = {p.wxAccel, p.wxVeloc, p.wxMax, p.wxMin, p.txAccel, p.txVeloc,
@@ -10,12 +12,7 @@ TEST(CraneParametersInitial, StaticValuesBeforeLoading) {
     for (const double v : drives) {
         EXPECT_EQ(v, 0.0);
     }
-    EXPECT_EQ(p.a12, 1.3);
-    EXPECT_EQ(p.a23, 5.78);
-    EXPECT_EQ(p.a14, 5.38);
-    EXPECT_EQ(p.c12, 0.8);
-    EXPECT_EQ(p.c23, 5.55);
-    EXPECT_EQ(p.c14, 5.35);
+    ExpectDefaultCabling(p);
     EXPECT_EQ(p.ks, 0.0);
     EXPECT_EQ(p.ds, 0.0);
     const std::int32_t controllers[] = {p.skew, p.sway, p.swing, p.skewMode, p.swayMode, p.swingMode};

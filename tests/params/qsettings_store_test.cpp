@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 
+#include "default_parameters.h"
 #include "params/crane_parameters.h"
 
 namespace {
@@ -46,22 +47,7 @@ protected:
     CraneParameters saved_{};
 };
 
-void ExpectDefaults() {
-    const CraneParameters& p = theCraneParameters;
-    EXPECT_EQ(p.wxAccel, 1.5);
-    EXPECT_EQ(p.wxMin, -0.5);
-    EXPECT_EQ(p.txMax, 55.0);
-    EXPECT_EQ(p.clMin, 6.0);
-    EXPECT_EQ(p.a12, 1.3);
-    EXPECT_EQ(p.a23, 5.78);
-    EXPECT_EQ(p.a14, 5.38);
-    EXPECT_EQ(p.c12, 0.8);
-    EXPECT_EQ(p.c23, 5.55);
-    EXPECT_EQ(p.c14, 5.35);
-    EXPECT_EQ(p.ks, 2.0e7);
-    EXPECT_EQ(p.ds, 2.0e6);
-    EXPECT_EQ(p.skew | p.sway | p.swing | p.skewMode | p.swayMode | p.swingMode, 0);
-}
+void ExpectDefaults() { ExpectLoadedDefaults(theCraneParameters); }
 
 TEST_F(QSettingsStoreTest, PerUserStoreLivesUnderTheConfigHome) {
     QSettingsStore store;
