@@ -6,14 +6,32 @@
 
 namespace math {
 
+namespace {
+
+// Cosines and sines of the three angles phi, theta, psi of an angle vector.
+struct AngleTrig {
+    double cphi, sphi, ctheta, stheta, cpsi, spsi;
+
+    explicit AngleTrig(const matrixT& angles) {
+        matrixT v(angles);
+        const double phi = v(0, 0);
+        const double theta = v(1, 0);
+        const double psi = v(2, 0);
+        cphi = std::cos(phi);
+        sphi = std::sin(phi);
+        ctheta = std::cos(theta);
+        stheta = std::sin(theta);
+        cpsi = std::cos(psi);
+        spsi = std::sin(psi);
+    }
+};
+
+}  // namespace
+
 matrixT rotation_matrix(const matrixT& angles) {
-    matrixT v(angles);
-    const double phi = v(0, 0);
-    const double theta = v(1, 0);
-    const double psi = v(2, 0);
-    const double cphi = std::cos(phi), sphi = std::sin(phi);
-    const double ctheta = std::cos(theta), stheta = std::sin(theta);
-    const double cpsi = std::cos(psi), spsi = std::sin(psi);
+    const AngleTrig t(angles);
+    const double cphi = t.cphi, sphi = t.sphi, ctheta = t.ctheta, stheta = t.stheta;
+    const double cpsi = t.cpsi, spsi = t.spsi;
 
     matrixT rx(3, 3);
     rx(0, 0) = 1.0;  rx(0, 1) = 0.0;   rx(0, 2) = 0.0;
@@ -64,13 +82,9 @@ matrixT transpose3(const matrixT& matrix) {
 
 // Columns 0 and 1: x and y turned about z by psi; column 2: z carried by the full rotation.
 matrixT yaw_tilt_axes(const matrixT& angles) {
-    matrixT v(angles);
-    const double phi = v(0, 0);
-    const double theta = v(1, 0);
-    const double psi = v(2, 0);
-    const double cphi = std::cos(phi), sphi = std::sin(phi);
-    const double ctheta = std::cos(theta), stheta = std::sin(theta);
-    const double cpsi = std::cos(psi), spsi = std::sin(psi);
+    const AngleTrig t(angles);
+    const double cphi = t.cphi, sphi = t.sphi, ctheta = t.ctheta, stheta = t.stheta;
+    const double cpsi = t.cpsi, spsi = t.spsi;
 
     matrixT result(3, 3);
     result(0, 0) = cpsi;
