@@ -33,6 +33,7 @@ constexpr std::uint32_t kShapes = (kMaxRows + 1) * (kMaxCols + 1);
 struct SpareStacks {
     matrix_rep* spares[kShapes][kMaxSpares];
     std::uint32_t counts[kShapes];
+    bool closed;  // after the thread's end: what retires then is freed
 };
 
 // One set per thread, so that threads never share a stack. Zero-initialised and trivially
@@ -59,9 +60,30 @@ void Unpoison(matrix_rep* rep) {
         ASAN_UNPOISON_MEMORY_REGION(rep->row_ptrs[i], rep->alloc_cols * sizeof(double));
     }
 }
+
+// The leak checker does not look into poisoned memory, so it would take the rows of the spares
+// for leaks: they are freed when the thread ends.
+struct SpareDrain {
+    ~SpareDrain() {
+        SpareStacks& stacks = theSpares;
+        stacks.closed = true;
+        for (std::uint32_t shape = 0; shape < kShapes; ++shape) {
+            while (stacks.counts[shape] > 0) {
+                matrix_rep* rep = stacks.spares[shape][--stacks.counts[shape]];
+                Unpoison(rep);
+                delete rep;
+            }
+        }
+    }
+};
+thread_local SpareDrain theDrain;
+
+// Makes sure the thread drains its spares when it ends.
+void ArmDrain() { static_cast<void>(&theDrain); }
 #else
 void Poison(matrix_rep*) {}
 void Unpoison(matrix_rep*) {}
+void ArmDrain() {}
 #endif
 
 }  // namespace
@@ -85,7 +107,8 @@ void matrix_rep::retire(matrix_rep* rep) noexcept {
     if (Kept(rep->alloc_rows, rep->alloc_cols)) {
         SpareStacks& stacks = theSpares;
         const std::uint32_t shape = Shape(rep->alloc_rows, rep->alloc_cols);
-        if (stacks.counts[shape] < kMaxSpares) {
+        if (stacks.counts[shape] < kMaxSpares && !stacks.closed) {
+            ArmDrain();
             Poison(rep);
             stacks.spares[shape][stacks.counts[shape]++] = rep;
             return;
