@@ -1,7 +1,6 @@
 // Dense matrix of doubles with shared, reference-counted, copy-on-write storage.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>

@@ -4,8 +4,6 @@
 // arithmetic on them.
 #include "math/matrix.h"
 
-#include <cstddef>
-
 // A spare waits poisoned, so that the address sanitizer still reports any read or write through
 // a dropped matrix; each buffer stays its own heap allocation with the sanitizer's guard zones
 // around it, so that an overrun of a row shows as well.
