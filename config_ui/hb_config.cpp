@@ -7,8 +7,10 @@
 
 #include "config_ui/cable_geom.h"
 #include "config_ui/main_window_ref.h"
+#include "config_ui/save_failure.h"
 #include "params/crane_parameters.h"
 #include "params/number_text.h"
+#include "params/settings_store.h"
 
 namespace {
 
@@ -61,6 +63,9 @@ CHBConfig::CHBConfig(QWidget* parent) : TemplateDialog(res::kConfigurationTempla
 CHBConfig::~CHBConfig() {
     if (m_keepChanges != 0) {
         SaveCraneParameters();
+        if (SettingsStore* store = CurrentSettingsStore()) {
+            ReportSaveFailure(parentWidget(), *store, store->Commit());
+        }
     }
     RepaintMainWindow();
 }

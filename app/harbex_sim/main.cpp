@@ -77,21 +77,14 @@ void CheckWritable(const std::string& path)
         std::filesystem::remove(path, ignored);
 }
 
-// The system's own save into a fresh file, so that it holds exactly the parameter set.
-bool SaveParameters(const std::string& path)
+// The system's own save, so that the file holds exactly the parameter set. The file is replaced
+// whole or not at all; empty on success, otherwise the reason.
+std::string SaveParameters(const std::string& path)
 {
-    // Through a link the link stays and the file it names is replaced.
-    std::error_code ignored;
-    std::string target = path;
-    if (std::filesystem::exists(path, ignored)) {
-        const std::filesystem::path resolved = std::filesystem::canonical(path, ignored);
-        if (!ignored)
-            target = resolved.string();
-    }
-    std::filesystem::remove(target, ignored);
-    QSettingsStore store(target);
+    QSettingsStore store(path);
+    store.ReplaceWholeFileOnCommit();
     SaveCraneParameters(store);
-    return store.Flush();
+    return store.Commit();
 }
 
 // Whether two output options name one file (standard output may take both).
@@ -195,10 +188,13 @@ int Run(const Options& options)
         std::fprintf(stderr, "harbex-sim: the trace or scene log could not be written completely\n");
         return 2;
     }
-    if (!options.saveSettingsFile.empty() && !SaveParameters(options.saveSettingsFile)) {
-        std::fprintf(stderr, "harbex-sim: --save-settings: cannot write file '%s'\n",
-                     options.saveSettingsFile.c_str());
-        return 2;
+    if (!options.saveSettingsFile.empty()) {
+        const std::string why = SaveParameters(options.saveSettingsFile);
+        if (!why.empty()) {
+            std::fprintf(stderr, "harbex-sim: --save-settings: '%s' not saved: %s\n",
+                         options.saveSettingsFile.c_str(), why.c_str());
+            return 2;
+        }
     }
 
     const std::pair<const char*, int> finalFields[] = {
