@@ -1,7 +1,9 @@
 // harbex-sim: the crane model without a window. It loads the parameters like start-up, sets the
 // load fields like the main window, and ticks like the main window's clock, taking the operator's
 // input from a file and writing the trace, the scene log and the final fields.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -71,7 +73,8 @@ void CheckWritable(const std::string& path)
         throw InputError("--save-settings: '" + path + "' is a link to nothing");
     std::FILE* probe = std::fopen(path.c_str(), "ab");
     if (!probe)
-        throw InputError("--save-settings: cannot write file '" + path + "'");
+        throw InputError("--save-settings: cannot write file '" + path + "': " +
+                         std::strerror(errno));
     std::fclose(probe);
     if (!existed)
         std::filesystem::remove(path, ignored);

@@ -5,7 +5,8 @@
 #include <vector>
 
 struct SimRun {
-    int exitStatus = -1;
+    int exitStatus = -1;  // -1 when it did not exit by itself
+    int signal = 0;       // the signal that ended it, if one did
     std::string out;
     std::string err;
 };
@@ -21,8 +22,9 @@ public:
     std::string Path(const std::string& name) const { return root_ + "/" + name; }
     void Write(const std::string& name, const std::string& text) const;
     std::string Read(const std::string& name) const;
-    // Runs harbex-sim with these arguments, its working folder being this folder.
-    SimRun Run(const std::vector<std::string>& args) const;
+    // Runs harbex-sim with these arguments, its working folder being this folder; a run that
+    // has not ended after timeoutSeconds (0: no limit) is killed.
+    SimRun Run(const std::vector<std::string>& args, int timeoutSeconds = 0) const;
 
 private:
     std::string root_;
