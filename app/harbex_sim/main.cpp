@@ -51,12 +51,13 @@ void LoadParameters(const Options& options)
             throw InputError("--settings: no such file " + Quoted(path));
         if (std::filesystem::is_directory(path, ignored))
             throw InputError("--settings: " + Quoted(path) + " is a folder, not a file");
-        if (!std::ifstream(path))
-            throw InputError("--settings: cannot read file " + Quoted(path) + ": " +
-                             std::strerror(errno));
-        // Qt's settings read nothing from a pipe or a device: such a file is read whole first.
+        // Qt's settings read nothing from a pipe or a device: such a file is read whole first
+        // (opened once: a pipe gives its content only once).
         if (!std::filesystem::is_regular_file(path, ignored))
             copy = std::make_unique<SettingsCopy>(path);
+        else if (!std::ifstream(path))
+            throw InputError("--settings: cannot read file " + Quoted(path) + ": " +
+                             std::strerror(errno));
         base = std::make_unique<QSettingsStore>(copy ? copy->Path() : path);
         break;
     }
@@ -198,6 +199,7 @@ int Run(const Options& options)
                              OneLine(error.what()).c_str());
             tickFailed = true;
         }
+        sceneLog.ThrowIfFailed();
         // Watched from outside the model: the run goes on with the same output.
         if (motion.AfterTick(theCraneState ? &*theCraneState : nullptr) ==
             MotionWatch::Change::kBecameUnstable)

@@ -40,7 +40,8 @@ std::string SimFolder::Read(const std::string& name) const
     return text.str();
 }
 
-SimRun SimFolder::Run(const std::vector<std::string>& args, int timeoutSeconds) const
+SimRun SimFolder::Run(const std::vector<std::string>& args, int timeoutSeconds,
+                      StandardOutput standardOutput) const
 {
     const std::string outPath = Path(".stdout");
     const std::string errPath = Path(".stderr");
@@ -54,6 +55,14 @@ SimRun SimFolder::Run(const std::vector<std::string>& args, int timeoutSeconds) 
             _exit(127);
         dup2(out, 1);
         dup2(err, 2);
+        if (standardOutput == StandardOutput::kFullDevice) {
+            const int full = open("/dev/full", O_WRONLY);
+            if (full < 0)
+                _exit(127);
+            dup2(full, 1);
+        } else if (standardOutput == StandardOutput::kClosed) {
+            close(1);
+        }
         setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
         std::vector<char*> argv;
         std::string program = HARBEX_SIM_PATH;

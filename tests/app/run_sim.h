@@ -11,6 +11,9 @@ struct SimRun {
     std::string err;
 };
 
+// Where the run's standard output goes.
+enum class StandardOutput { kCaptured, kFullDevice, kClosed };
+
 // A fresh folder for one test, with its own per-user settings folder (XDG_CONFIG_HOME).
 class SimFolder {
 public:
@@ -24,7 +27,8 @@ public:
     std::string Read(const std::string& name) const;
     // Runs harbex-sim with these arguments, its working folder being this folder; a run that
     // has not ended after timeoutSeconds (0: no limit) is killed.
-    SimRun Run(const std::vector<std::string>& args, int timeoutSeconds = 0) const;
+    SimRun Run(const std::vector<std::string>& args, int timeoutSeconds = 0,
+               StandardOutput out = StandardOutput::kCaptured) const;
 
 private:
     std::string root_;
