@@ -2,6 +2,7 @@
 // "Keep Changes" saving the whole set when the dialog object goes.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPainter>
@@ -391,4 +392,32 @@ TEST_F(ConfigDialog, KeepChangesThatCannotBeSavedSaysSoAndLeavesTheFile) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), old);
     }
+}
+
+TEST_F(ConfigDialog, ValuesThatMakeTheLoadRunAwayAreNamedAndKept) {
+    {
+        CHBConfig dialog;
+        dialog.show();
+        auto* label = dialog.findChild<QLabel*>("runawayValues");
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->isVisible());
+        EXPECT_FALSE(dialog.ControlWidget(1023)->property("runsAway").toBool());
+        dialog.reject();
+    }
+    theCraneParameters.ks = 0.0;
+    theCraneParameters.loadMass = 500.0;
+    CHBConfig dialog;
+    dialog.show();
+    auto* label = dialog.findChild<QLabel*>("runawayValues");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(label->text().contains("KS")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains("Mass")) << label->text().toStdString();
+    EXPECT_TRUE(label->toolTip().contains("KS is zero or below")) << label->toolTip().toStdString();
+    EXPECT_TRUE(label->toolTip().contains("Mass is below 651 kg")) << label->toolTip().toStdString();
+    // The cabling geometry holds KS: its button is marked too.
+    EXPECT_TRUE(dialog.ControlWidget(1023)->property("runsAway").toBool());
+    dialog.accept();
+    EXPECT_EQ(theCraneParameters.ks, 0.0);
+    EXPECT_EQ(theCraneParameters.loadMass, 500.0);
 }
