@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -107,6 +108,13 @@ std::string SaveFileAtomically(const std::string& path, const FillTemporaryFile&
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+
+    if (options.makeFolder) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            return "cannot make its folder: " + error.message();
+    }
 
     TemporaryFile temporary;
     std::string pattern = folder + (slash == std::string::npos ? "/" : "") + "." + name + ".XXXXXX";

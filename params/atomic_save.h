@@ -12,6 +12,8 @@ struct AtomicSaveOptions {
     bool keepCurrentContent = true;
     // How long to wait for another program's FILE.lock before giving up.
     int lockTimeoutMs = 3000;
+    // Make the file's folder when it is missing (the per-user store's, on a first save).
+    bool makeFolder = false;
 };
 
 // Fills a temporary file, given by its path, with the new content; empty when that worked,

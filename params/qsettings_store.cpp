@@ -107,7 +107,8 @@ std::string WriteValues(const std::string& path,
 // /etc/xdg files for keys the user's file lacks.
 QSettingsStore::QSettingsStore()
     : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QStringLiteral("HARBEX"), QStringLiteral("harbex"))) {
+                                            QStringLiteral("HARBEX"), QStringLiteral("harbex"))),
+      perUser_(true) {
     settings_->setFallbacksEnabled(false);
 }
 
@@ -192,6 +193,7 @@ std::string QSettingsStore::Commit() {
     }
     AtomicSaveOptions options;
     options.keepCurrentContent = keepOtherValues_;
+    options.makeFolder = perUser_;
     const std::string why = SaveFileAtomically(
         FilePath(), [this](const std::string& path) { return WriteValues(path, pending_); }, options);
     if (!why.empty()) {

@@ -47,4 +47,5 @@ private:
     // comes round, straight into the file.
     std::map<std::pair<std::string, std::string>, QVariant> pending_;
     bool keepOtherValues_ = true;
+    bool perUser_ = false;
 };

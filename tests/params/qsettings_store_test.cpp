@@ -257,6 +257,15 @@ TEST_F(QSettingsStoreTest, CommitKeepsTheFilesOtherValuesAndItsPermissions) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "a temporary file is left";
 }
 
+TEST_F(QSettingsStoreTest, FirstSaveOfThePerUserStoreMakesItsFolder) {
+    QDir(QDir(configHome->path()).filePath("HARBEX")).removeRecursively();
+    QSettingsStore store;
+    store.WriteInt("Cabling", "A12", 1400);
+    EXPECT_EQ(store.Commit(), "");
+    EXPECT_TRUE(ReadFile(store.FilePath()).contains("A12=1400"));
+    QFile::remove(QString::fromStdString(store.FilePath()));
+}
+
 enum class Trouble { kFullDisk, kReadOnlyFolder, kLockHeld };
 
 class QSettingsStoreCommitFails : public QSettingsStoreTest,
