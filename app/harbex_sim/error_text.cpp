@@ -48,7 +48,13 @@ std::string Shown(std::string_view text)
     return Escaped(Head(text, kShownLength)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
-std::string Quoted(std::string_view text) { return "'" + Shown(text) + "'"; }
+std::string Quoted(std::string_view text)
+{
+    if (text.size() <= kLongValue)
+        return "'" + Escaped(text) + "'";
+    return "'" + Escaped(Head(text, kShownLength)) + "...' (" + std::to_string(text.size()) +
+           " bytes)";
+}
 
 std::string OneLine(std::string_view message)
 {
