@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "config_ui/runaway_mark.h"
+#include "config_ui/runaway_values.h"
 #include "params/crane_parameters.h"
 #include "params/number_text.h"
 
@@ -44,6 +46,20 @@ void CCableGeom::OnInitDialog() {
     Control<QLineEdit>(kStiffnessField)->setText(Text(GeneralForm(theCraneParameters.ks, 10)));
     Control<QLineEdit>(kDampingField)->setText(Text(GeneralForm(theCraneParameters.ds, 10)));
     ConnectMessageMap();
+    MarkRunawayValues();
+}
+
+void CCableGeom::MarkRunawayValues() {
+    const std::vector<RunawayValue> values = ValuesThatRunAway(theCraneParameters);
+    for (const auto& [id, name] : {std::pair{kStiffnessField, "KS"}, std::pair{kDampingField, "DS"}}) {
+        std::string why;
+        for (const RunawayValue& value : values) {
+            if (value.name == name) {
+                why = value.name + " " + value.why;
+            }
+        }
+        MarkRunaway(Control<QLineEdit>(id), why);
+    }
 }
 
 // The message map: change of 1040, change of 1041. OK and Cancel only end the run.
@@ -54,6 +70,12 @@ void CCableGeom::ConnectMessageMap() {
             &CCableGeom::OnDampingChange);
 }
 
-void CCableGeom::OnStiffnessChange() { theCraneParameters.ks = ReadLimited(Control<QLineEdit>(kStiffnessField)); }
+void CCableGeom::OnStiffnessChange() {
+    theCraneParameters.ks = ReadLimited(Control<QLineEdit>(kStiffnessField));
+    MarkRunawayValues();
+}
 
-void CCableGeom::OnDampingChange() { theCraneParameters.ds = ReadLimited(Control<QLineEdit>(kDampingField)); }
+void CCableGeom::OnDampingChange() {
+    theCraneParameters.ds = ReadLimited(Control<QLineEdit>(kDampingField));
+    MarkRunawayValues();
+}

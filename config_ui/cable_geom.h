@@ -18,4 +18,6 @@ private:
     void ConnectMessageMap();
     void OnStiffnessChange();
     void OnDampingChange();
+    // Marks stiffness or damping with which the load's motion runs away; they are kept.
+    void MarkRunawayValues();
 };

@@ -2,13 +2,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "config_ui/cable_geom.h"
 #include "config_ui/main_window_ref.h"
+#include "config_ui/runaway_mark.h"
+#include "config_ui/runaway_values.h"
+#include "config_ui/save_failure.h"
 #include "params/crane_parameters.h"
 #include "params/number_text.h"
+#include "params/settings_store.h"
 
 namespace {
 
@@ -61,6 +66,9 @@ CHBConfig::CHBConfig(QWidget* parent) : TemplateDialog(res::kConfigurationTempla
 CHBConfig::~CHBConfig() {
     if (m_keepChanges != 0) {
         SaveCraneParameters();
+        if (SettingsStore* store = CurrentSettingsStore()) {
+            ReportSaveFailure(parentWidget(), *store, store->Commit());
+        }
     }
     RepaintMainWindow();
 }
@@ -107,6 +115,32 @@ void CHBConfig::OnInitDialog() {
     m_swingModeCheck->setChecked(theCraneParameters.swingMode != 0);
 
     m_keepChanges = 0;
+    ShowRunawayValues();
+}
+
+void CHBConfig::ShowRunawayValues() {
+    // Beside Keep Changes, up to the dialog's right edge: the values are taken all the same.
+    if (m_runawayLabel == nullptr) {
+        const QRect keep = Control<QCheckBox>(kKeepChangesBox)->geometry();
+        const QRect cancel = ControlWidget(2)->geometry();
+        m_runawayLabel = new QLabel(this);
+        m_runawayLabel->setObjectName(QStringLiteral("runawayValues"));
+        m_runawayLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+        m_runawayLabel->setGeometry(keep.right() + keep.height() / 2, keep.y(),
+                                    cancel.right() - keep.right() - keep.height() / 2, keep.height());
+    }
+    const std::vector<RunawayValue> values = ValuesThatRunAway(theCraneParameters);
+    const std::string why = DescribeRunaway(values);
+    std::string names;
+    for (const RunawayValue& value : values) {
+        names += (names.empty() ? "" : ", ") + value.name;
+    }
+    m_runawayLabel->setText(QStringLiteral("Unstable: %1").arg(QString::fromStdString(names)));
+    m_runawayLabel->setToolTip(QStringLiteral("The load's motion becomes unstable: %1.")
+                                   .arg(QString::fromStdString(why)));
+    m_runawayLabel->setVisible(!values.empty());
+    MarkRunaway(ControlWidget(kCablingGeometryButton),
+                Names(values, "KS") || Names(values, "DS") ? why : std::string());
 }
 
 void CHBConfig::OnDriveFieldChange(int id, double* parameter) {
@@ -122,6 +156,7 @@ void CHBConfig::OnCablingGeometry() {
     // Owned by this dialog's window, so it opens over it, as the platform's ownerless dialogs do.
     CCableGeom cablingGeometry(this);
     cablingGeometry.exec();
+    ShowRunawayValues();
 }
 
 void CHBConfig::accept() {

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 
 class CHBConfig : public TemplateDialog {
     Q_OBJECT
@@ -31,6 +32,8 @@ private:
     void OnKeepChanges();
     // A drive cell's whole text, converted, becomes its parameter.
     void OnDriveFieldChange(int id, double* parameter);
+    // Marks the values with which the load's motion runs away; they are kept all the same.
+    void ShowRunawayValues();
 
     QComboBox* m_skewCombo = nullptr;
     QComboBox* m_swayCombo = nullptr;
@@ -40,4 +43,5 @@ private:
     QCheckBox* m_swingModeCheck = nullptr;
     std::int32_t m_keepChanges = 0;
     QString m_fieldText;
+    QLabel* m_runawayLabel = nullptr;
 };

@@ -11,17 +11,12 @@
 
 #include <cstdint>
 
+#include "params/atomic_save.h"
+
 namespace {
 
 QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
-// The value of section/key, or an invalid variant when it is missing.
-QVariant Lookup(QSettings& settings, const std::string& section, const std::string& key) {
-    settings.beginGroup(ToQString(section));
-    QVariant value = settings.value(ToQString(key));
-    settings.endGroup();
-    return value;
-}
 
 // A whole number in -2147483648..4294967295 written in decimal, nothing else.
 bool ParseWholeNumber(const QString& text, std::int64_t& number) {
@@ -81,13 +76,39 @@ bool RawValueText(const QString& filePath, const std::string& section, const std
     return false;
 }
 
+// Writes the values into the settings file at path through Qt's own INI writer, then checks that
+// the file holds every one: Qt has been seen to report success for a file left empty.
+std::string WriteValues(const std::string& path,
+                        const std::map<std::pair<std::string, std::string>, QVariant>& values) {
+    {
+        QSettings file(ToQString(path), QSettings::IniFormat);
+        for (const auto& [name, value] : values) {
+            file.beginGroup(ToQString(name.first));
+            file.setValue(ToQString(name.second), value);
+            file.endGroup();
+        }
+        file.sync();
+        if (file.status() != QSettings::NoError) {
+            return "the settings could not be written";
+        }
+    }
+    for (const auto& [name, value] : values) {
+        std::string text;
+        if (!RawValueText(ToQString(path), name.first, name.second, text)) {
+            return "the written file lacks " + name.first + "/" + name.second;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 // Only the one file counts: QSettings would otherwise also read HARBEX.ini and the system-wide
 // /etc/xdg files for keys the user's file lacks.
 QSettingsStore::QSettingsStore()
     : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QStringLiteral("HARBEX"), QStringLiteral("harbex"))) {
+                                            QStringLiteral("HARBEX"), QStringLiteral("harbex"))),
+      perUser_(true) {
     settings_->setFallbacksEnabled(false);
 }
 
@@ -100,7 +121,7 @@ QSettingsStore::~QSettingsStore() = default;
 
 std::string QSettingsStore::GetString(const std::string& section, const std::string& key,
                                       const std::string& defaultText) {
-    const QVariant value = Lookup(*settings_, section, key);
+    const QVariant value = Lookup(section, key);
     if (!value.isValid()) {
         return defaultText;
     }
@@ -120,7 +141,7 @@ std::string QSettingsStore::GetString(const std::string& section, const std::str
 
 std::uint32_t QSettingsStore::GetInt(const std::string& section, const std::string& key,
                                      std::uint32_t defaultNumber) {
-    const QVariant value = Lookup(*settings_, section, key);
+    const QVariant value = Lookup(section, key);
     std::int64_t number = 0;
     switch (value.typeId()) {
     case QMetaType::QString:
@@ -143,24 +164,46 @@ std::uint32_t QSettingsStore::GetInt(const std::string& section, const std::stri
     return static_cast<std::uint32_t>(number < 0 ? number + 4294967296LL : number);
 }
 
+// The value of section/key, written or in the file, or an invalid variant when it is missing.
+QVariant QSettingsStore::Lookup(const std::string& section, const std::string& key) const {
+    const auto written = pending_.find({section, key});
+    if (written != pending_.end()) {
+        return written->second;
+    }
+    settings_->beginGroup(ToQString(section));
+    QVariant value = settings_->value(ToQString(key));
+    settings_->endGroup();
+    return value;
+}
+
 bool QSettingsStore::WriteString(const std::string& section, const std::string& key,
                                  const std::string& text) {
-    settings_->beginGroup(ToQString(section));
-    settings_->setValue(ToQString(key), ToQString(text));
-    settings_->endGroup();
-    return settings_->isWritable();
+    pending_[{section, key}] = ToQString(text);
+    return true;
 }
 
 bool QSettingsStore::WriteInt(const std::string& section, const std::string& key, std::int32_t number) {
-    settings_->beginGroup(ToQString(section));
-    settings_->setValue(ToQString(key), static_cast<int>(number));
-    settings_->endGroup();
-    return settings_->isWritable();
+    pending_[{section, key}] = static_cast<int>(number);
+    return true;
 }
 
-bool QSettingsStore::Flush() {
-    settings_->sync();
-    return settings_->status() == QSettings::NoError;
+std::string QSettingsStore::Commit() {
+    if (pending_.empty()) {
+        return {};
+    }
+    AtomicSaveOptions options;
+    options.keepCurrentContent = keepOtherValues_;
+    options.makeFolder = perUser_;
+    const std::string why = SaveFileAtomically(
+        FilePath(), [this](const std::string& path) { return WriteValues(path, pending_); }, options);
+    if (!why.empty()) {
+        return why;
+    }
+    pending_.clear();
+    settings_->sync();  // reads the new file
+    return {};
 }
+
+bool QSettingsStore::Flush() { return Commit().empty(); }
 
 std::string QSettingsStore::FilePath() const { return settings_->fileName().toStdString(); }

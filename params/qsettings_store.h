@@ -1,8 +1,12 @@
 // The settings store kept by QSettings in INI format.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <QVariant>
 
 #include "params/settings_store.h"
 
@@ -24,10 +28,24 @@ public:
                      const std::string& text) override;
     bool WriteInt(const std::string& section, const std::string& key, std::int32_t number) override;
 
-    // Writes pending changes to the file; false when the file cannot be written.
+    // Replaces the file with one that holds the values written so far (and, unless told
+    // otherwise, every other value it held), never leaving a part of either; empty on success,
+    // otherwise the reason, with the file as it was. Until then writes stay in this store.
+    std::string Commit() override;
+    // Commit writes only the values written to this store, not the ones the file held.
+    void ReplaceWholeFileOnCommit() { keepOtherValues_ = false; }
+    // Commit, as a yes or no.
     bool Flush();
     std::string FilePath() const;
+    std::string Location() const override { return FilePath(); }
 
 private:
+    QVariant Lookup(const std::string& section, const std::string& key) const;
+
     std::unique_ptr<QSettings> settings_;
+    // Written, not yet committed: Qt's own settings would write them whenever its event loop
+    // comes round, straight into the file.
+    std::map<std::pair<std::string, std::string>, QVariant> pending_;
+    bool keepOtherValues_ = true;
+    bool perUser_ = false;
 };

@@ -15,4 +15,9 @@ public:
                              const std::string& text) = 0;
     virtual bool WriteInt(const std::string& section, const std::string& key,
                           std::int32_t number) = 0;
+    // Makes the values written so far last (a file store replaces its file); empty when that
+    // worked, otherwise the reason it did not. A store in memory has nothing to do.
+    virtual std::string Commit() { return {}; }
+    // Where the store keeps its values, for messages; empty for a store in memory.
+    virtual std::string Location() const { return {}; }
 };

@@ -61,9 +61,11 @@ for entry in "${runs[@]}"; do
     "$prog" "${args[@]}" --trace "$name.$side.trace" --scene-log "$name.$side.scene" \
       --save-settings "$name.$side.ini" > "$name.$side.out" 2> "$name.$side.err" || status=$?
     echo "$status" > "$name.$side.status"
+    # The warning that the load ran away is no output of the model: compared without it.
+    grep -v '^harbex-sim: warning: ' "$name.$side.err" > "$name.$side.errors" || true
   done
   same=1
-  for part in trace scene ini out err status; do
+  for part in trace scene ini out errors status; do
     if ! cmp -s "$name.old.$part" "$name.new.$part"; then
       [[ -e "$name.old.$part" || -e "$name.new.$part" ]] || continue
       echo "$name: $part differs"; same=0

@@ -18,8 +18,10 @@
 #include "res/resource_images.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
+#include "sim/crane_state.h"
 #include "sim/simulation_step.h"
 #include "slider_from_axis.h"
+#include "view_notice.h"
 
 namespace {
 
@@ -70,6 +72,8 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
         m_errorLabel->setGeometry(below.x(), top, below.width(), height() - top - below.height() / 2);
         m_errorLabel->hide();
     }
+
+    m_viewNotice = new CViewNotice(m_sceneControl.widget, this);
 
     m_slider = qobject_cast<QSlider*>(ControlWidget(kSkewSlider));
     m_clock = new QTimer(this);
@@ -122,6 +126,28 @@ void CHarbexDlg::OnTimer()
         ReportTickError(error.what());
     } catch (...) {
         ReportTickError("unknown error in the clock tick");
+    }
+    WatchMotion();
+}
+
+void CHarbexDlg::WatchMotion()
+{
+    // From the state the tick left, outside the model; the read-outs keep the model's texts.
+    switch (m_motionWatch.AfterTick(theCraneState ? &*theCraneState : nullptr)) {
+    case MotionWatch::Change::kBecameUnstable:
+        m_unstableText = UnstableMotionText(m_simTime);
+        ReportTickError(m_unstableText);
+        m_viewNotice->ShowText(QString::fromStdString(m_unstableText));
+        break;
+    case MotionWatch::Change::kSteadyAgain:
+        m_viewNotice->hide();
+        if (m_lastTickError == m_unstableText && m_errorLabel) {
+            m_lastTickError.clear();
+            m_errorLabel->hide();
+        }
+        break;
+    case MotionWatch::Change::kNone:
+        break;
     }
 }
 

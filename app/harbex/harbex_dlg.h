@@ -9,12 +9,14 @@
 #include "config_ui/dialog_builder.h"
 #include "input/joystick.h"
 #include "scene_control.h"
+#include "sim/motion_watch.h"
 #include "sim/readouts.h"
 
 class QLabel;
 class QLineEdit;
 class QSlider;
 class QTimer;
+class CViewNotice;
 
 class CHarbexDlg : public TemplateDialog, public IMainDialog {
     Q_OBJECT
@@ -70,12 +72,17 @@ private:
     void BindMessages();
     void ClockTick();
     void ReportTickError(const std::string& text);
+    // Names a load that runs away, in the view and where tick errors show, until it is steady.
+    void WatchMotion();
     void PlaceSceneControl();
 
     SceneControl m_sceneControl;
     QTimer* m_clock = nullptr;
     QLabel* m_errorLabel = nullptr;
     std::string m_lastTickError;
+    CViewNotice* m_viewNotice = nullptr;
+    MotionWatch m_motionWatch;
+    std::string m_unstableText;
     bool m_sceneFilled = false;
     // Distance of the scene control from the right and bottom edges of the client area.
     int m_sceneRightMargin = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "error_text.h"
 #include "input_error.h"
 #include "params/number_text.h"
 
@@ -88,10 +89,10 @@ std::vector<CommandRow> ReadCommandsFile(const std::string& path)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
-        throw InputError("--commands: '" + path + "' is a folder, not a file");
+        throw InputError("--commands: " + Quoted(path) + " is a folder, not a file");
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        throw InputError("--commands: cannot read file '" + path + "'");
+        throw InputError("--commands: cannot read file " + Quoted(path));
 
     std::vector<CommandRow> rows;
     std::string line;
@@ -99,7 +100,7 @@ std::vector<CommandRow> ReadCommandsFile(const std::string& path)
     // Blank lines may end the file (editors leave them), but not stand between rows.
     long firstBlankLine = 0;
     auto fail = [&](const std::string& what) {
-        throw InputError(path + ":" + std::to_string(lineNumber) + ": " + what);
+        throw InputError(Shown(path) + ":" + std::to_string(lineNumber) + ": " + what);
     };
     while (std::getline(file, line)) {
         ++lineNumber;
@@ -126,30 +127,30 @@ std::vector<CommandRow> ReadCommandsFile(const std::string& path)
 
         CommandRow row;
         if (!ParseWhole(columns[0], row.tick))
-            fail("tick '" + columns[0] + "' is not a whole number");
+            fail("tick " + Quoted(columns[0]) + " is not a whole number");
         if (row.tick < 1)
-            fail("tick " + columns[0] + " must be 1 or more");
+            fail("tick " + Shown(columns[0]) + " must be 1 or more");
         if (!rows.empty() && row.tick <= rows.back().tick)
-            fail("tick " + columns[0] + " does not follow tick " +
+            fail("tick " + Shown(columns[0]) + " does not follow tick " +
                  std::to_string(rows.back().tick));
         for (int axis = 1; axis <= 2; ++axis) {
             const std::string& text = columns[axis];
             if (!IsDecimalNumber(text))
-                fail(std::string(kColumns[axis]) + " '" + text + "' is not a number");
+                fail(std::string(kColumns[axis]) + " " + Quoted(text) + " is not a number");
             const double value = TextToNumber(text);
             if (!std::isfinite(value))
-                fail(std::string(kColumns[axis]) + " '" + text + "' is out of range");
+                fail(std::string(kColumns[axis]) + " " + Quoted(text) + " is out of range");
             (axis == 1 ? row.x : row.y) = value;
         }
         std::int64_t slider = 0;
         if (!ParseWhole(columns[3], slider))
-            fail("slider '" + columns[3] + "' is not a whole number");
+            fail("slider " + Quoted(columns[3]) + " is not a whole number");
         if (slider < -10 || slider > 10)
-            fail("slider " + columns[3] + " is outside -10..10");
+            fail("slider " + Shown(columns[3]) + " is outside -10..10");
         row.slider = static_cast<std::int32_t>(slider);
         for (std::size_t c = 4; c < kColumnCount; ++c) {
             if (columns[c] != "0" && columns[c] != "1")
-                fail(std::string(kColumns[c]) + " '" + columns[c] + "' must be 0 or 1");
+                fail(std::string(kColumns[c]) + " " + Quoted(columns[c]) + " must be 0 or 1");
             const int state = columns[c] == "1" ? 1 : 0;
             if (c < 8)
                 row.buttons[c - 4] = state;
@@ -159,8 +160,8 @@ std::vector<CommandRow> ReadCommandsFile(const std::string& path)
         rows.push_back(row);
     }
     if (file.bad())
-        throw InputError("--commands: cannot read file '" + path + "'");
+        throw InputError("--commands: cannot read file " + Quoted(path));
     if (lineNumber == 0)
-        throw InputError(path + ":1: the header must be \"" + std::string(kCommandsHeader) + "\"");
+        throw InputError(Shown(path) + ":1: the header must be \"" + std::string(kCommandsHeader) + "\"");
     return rows;
 }

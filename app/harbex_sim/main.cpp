@@ -1,7 +1,9 @@
 // harbex-sim: the crane model without a window. It loads the parameters like start-up, sets the
 // load fields like the main window, and ticks like the main window's clock, taking the operator's
 // input from a file and writing the trace, the scene log and the final fields.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,11 +11,16 @@
 #include <vector>
 
 #include "commands_file.h"
+#include "error_text.h"
 #include "field_capture.h"
+#include "file_identity.h"
 #include "input_error.h"
 #include "options.h"
 #include "output_file.h"
 #include "parameter_stores.h"
+#include "quiet_qt.h"
+#include "settings_copy.h"
+#include "standard_streams.h"
 #include "params/crane_parameters.h"
 #include "params/number_text.h"
 #include "params/qsettings_store.h"
@@ -21,6 +28,7 @@
 #include "scene/standin_browser.h"
 #include "scene_log.h"
 #include "sim/crane_state.h"
+#include "sim/motion_watch.h"
 #include "sim/readouts.h"
 #include "sim/simulation_step.h"
 #include "trace_writer.h"
@@ -30,6 +38,7 @@ namespace {
 // Fills the parameter set from the chosen store with the --set values laid over it.
 void LoadParameters(const Options& options)
 {
+    std::unique_ptr<SettingsCopy> copy;
     std::unique_ptr<SettingsStore> base;
     switch (options.source) {
     case Options::Source::kDefaults:
@@ -39,12 +48,17 @@ void LoadParameters(const Options& options)
         const std::string& path = options.settingsFile;
         std::error_code ignored;
         if (!std::filesystem::exists(path, ignored))
-            throw InputError("--settings: no such file '" + path + "'");
+            throw InputError("--settings: no such file " + Quoted(path));
         if (std::filesystem::is_directory(path, ignored))
-            throw InputError("--settings: '" + path + "' is a folder, not a file");
-        if (!std::ifstream(path))
-            throw InputError("--settings: cannot read file '" + path + "'");
-        base = std::make_unique<QSettingsStore>(path);
+            throw InputError("--settings: " + Quoted(path) + " is a folder, not a file");
+        // Qt's settings read nothing from a pipe or a device: such a file is read whole first
+        // (opened once: a pipe gives its content only once).
+        if (!std::filesystem::is_regular_file(path, ignored))
+            copy = std::make_unique<SettingsCopy>(path);
+        else if (!std::ifstream(path))
+            throw InputError("--settings: cannot read file " + Quoted(path) + ": " +
+                             std::strerror(errno));
+        base = std::make_unique<QSettingsStore>(copy ? copy->Path() : path);
         break;
     }
     case Options::Source::kUserStore:
@@ -63,46 +77,50 @@ void CheckWritable(const std::string& path)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
-        throw InputError("--save-settings: '" + path + "' is a folder, not a file");
+        throw InputError("--save-settings: " + Quoted(path) + " is a folder, not a file");
     const bool existed = std::filesystem::exists(path, ignored);
     if (existed && !std::filesystem::is_regular_file(path, ignored))
-        throw InputError("--save-settings: '" + path + "' is not a regular file");
+        throw InputError("--save-settings: " + Quoted(path) + " is not a regular file");
     if (!existed && std::filesystem::is_symlink(path, ignored))
-        throw InputError("--save-settings: '" + path + "' is a link to nothing");
+        throw InputError("--save-settings: " + Quoted(path) + " is a link to nothing");
     std::FILE* probe = std::fopen(path.c_str(), "ab");
     if (!probe)
-        throw InputError("--save-settings: cannot write file '" + path + "'");
+        throw InputError("--save-settings: cannot write file " + Quoted(path) + ": " +
+                         std::strerror(errno));
     std::fclose(probe);
     if (!existed)
         std::filesystem::remove(path, ignored);
 }
 
-// The system's own save into a fresh file, so that it holds exactly the parameter set.
-bool SaveParameters(const std::string& path)
+// The system's own save, so that the file holds exactly the parameter set. The file is replaced
+// whole or not at all; empty on success, otherwise the reason.
+std::string SaveParameters(const std::string& path)
 {
-    // Through a link the link stays and the file it names is replaced.
-    std::error_code ignored;
-    std::string target = path;
-    if (std::filesystem::exists(path, ignored)) {
-        const std::filesystem::path resolved = std::filesystem::canonical(path, ignored);
-        if (!ignored)
-            target = resolved.string();
-    }
-    std::filesystem::remove(target, ignored);
-    QSettingsStore store(target);
+    QSettingsStore store(path);
+    store.ReplaceWholeFileOnCommit();
     SaveCraneParameters(store);
-    return store.Flush();
+    return store.Commit();
 }
 
-// Whether two output options name one file (standard output may take both).
-bool SameOutputFile(const std::string& a, const std::string& b)
+// No output may overwrite an input or another output; standard output takes the final fields
+// and the "-" outputs.
+void CheckFilesApart(const Options& options)
 {
-    if (a.empty() || b.empty() || a == "-" || b == "-")
-        return false;
-    std::error_code ignored;
-    namespace fs = std::filesystem;
-    return fs::weakly_canonical(fs::absolute(a, ignored), ignored) ==
-           fs::weakly_canonical(fs::absolute(b, ignored), ignored);
+    std::vector<NamedFile> files;
+    if (options.source == Options::Source::kSettingsFile)
+        files.push_back({"--settings", options.settingsFile, false});
+    if (options.source == Options::Source::kUserStore)
+        files.push_back({"the per-user settings", QSettingsStore().FilePath(), false});
+    if (!options.commandsFile.empty())
+        files.push_back({"--commands", options.commandsFile, false});
+    for (const auto& [option, path] : {std::pair{"--trace", options.traceFile},
+                                       std::pair{"--scene-log", options.sceneLogFile},
+                                       std::pair{"--save-settings", options.saveSettingsFile}}) {
+        if (!path.empty() && path != "-")
+            files.push_back({option, path, true});
+    }
+    files.push_back({"standard output", "", true});
+    CheckDistinctFiles(files);
 }
 
 struct Joystick {
@@ -114,6 +132,7 @@ struct Joystick {
 
 int Run(const Options& options)
 {
+    CheckFilesApart(options);
     LoadParameters(options);
     std::vector<CommandRow> rows;
     if (!options.commandsFile.empty())
@@ -121,9 +140,6 @@ int Run(const Options& options)
     if (!options.saveSettingsFile.empty())
         CheckWritable(options.saveSettingsFile);
 
-    if (SameOutputFile(options.traceFile, options.sceneLogFile))
-        throw InputError("--scene-log: '" + options.sceneLogFile +
-                         "' is the --trace file too; give each its own file");
     OutputFile trace;
     OutputFile sceneLogFile;
     if (!options.traceFile.empty())
@@ -153,6 +169,7 @@ int Run(const Options& options)
     Joystick joystick;
     std::size_t nextRow = 0;
     bool tickFailed = false;
+    MotionWatch motion;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
         bool reset = false;
         if (nextRow < rows.size() && rows[nextRow].tick == tick) {
@@ -179,9 +196,17 @@ int Run(const Options& options)
         } catch (const std::exception& error) {
             if (!tickFailed)
                 std::fprintf(stderr, "harbex-sim: tick %lld: %s\n", static_cast<long long>(tick),
-                             error.what());
+                             OneLine(error.what()).c_str());
             tickFailed = true;
         }
+        sceneLog.ThrowIfFailed();
+        // Watched from outside the model: the run goes on with the same output.
+        if (motion.AfterTick(theCraneState ? &*theCraneState : nullptr) ==
+            MotionWatch::Change::kBecameUnstable)
+            std::fprintf(stderr,
+                         "harbex-sim: warning: tick %lld: the load's motion became unstable at %s s "
+                         "(the model's values are no longer finite); a reset restarts it\n",
+                         static_cast<long long>(tick), FormatFixed(simTime, 0, 2).c_str());
         if (trace.IsOpen() && theCraneState)
             WriteTraceRow(trace, tick, simTime, *theCraneState);
     }
@@ -189,28 +214,23 @@ int Run(const Options& options)
     // The main window's destruction ends the thread's COM use once.
     com::CoUninitialize();
 
-    bool written = trace.Close();
-    written = sceneLogFile.Close() && written;
-    if (!written) {
-        std::fprintf(stderr, "harbex-sim: the trace or scene log could not be written completely\n");
-        return 2;
-    }
-    if (!options.saveSettingsFile.empty() && !SaveParameters(options.saveSettingsFile)) {
-        std::fprintf(stderr, "harbex-sim: --save-settings: cannot write file '%s'\n",
-                     options.saveSettingsFile.c_str());
-        return 2;
+    trace.Close();
+    sceneLogFile.Close();
+    if (!options.saveSettingsFile.empty()) {
+        const std::string why = SaveParameters(options.saveSettingsFile);
+        if (!why.empty()) {
+            throw WriteError("--save-settings: " + Quoted(options.saveSettingsFile) +
+                             " not saved: " + why);
+        }
     }
 
     const std::pair<const char*, int> finalFields[] = {
         {"Length", kReadoutLength}, {"Trolley", kReadoutTrolley}, {"Wagon", kReadoutWagon},
         {"Swing", kReadoutSwing},   {"Skew", kReadoutSkew},       {"Time", kSimulationTimeField},
     };
-    for (const auto& [label, id] : finalFields) {
-        const std::string line = std::string(label) + "=\"" + fields.Text(id) + "\"\n";
-        std::fputs(line.c_str(), stdout);
-    }
-    if (std::fflush(stdout) != 0)
-        return 2;
+    for (const auto& [label, id] : finalFields)
+        WriteStandardOutput(std::string(label) + "=\"" + fields.Text(id) + "\"\n");
+    FlushStandardOutput();
     return tickFailed ? 1 : 0;
 }
 
@@ -218,15 +238,22 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    PrepareStandardStreams();
+    SilenceQtMessages();
     try {
         const Options options = ParseOptions(argc, argv);
         if (options.help) {
-            std::fputs(kUsage, stdout);
+            WriteStandardOutput(kUsage);
+            FlushStandardOutput();
             return 0;
         }
         return Run(options);
     } catch (const InputError& error) {
-        std::fprintf(stderr, "harbex-sim: %s\n", error.what());
+        std::fprintf(stderr, "harbex-sim: %s\n", OneLine(error.what()).c_str());
+        return 2;
+    } catch (const WriteError& error) {
+        // Ends the run where it happened; what was written so far stays.
+        std::fprintf(stderr, "harbex-sim: %s\n", OneLine(error.what()).c_str());
         return 2;
     }
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "error_text.h"
 #include "input_error.h"
 
 const char* const kUsage =
@@ -36,7 +37,7 @@ std::int64_t ParseTicks(const std::string& text)
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, ticks);
     if (text.empty() || result.ec != std::errc() || result.ptr != end || ticks < 0)
-        throw InputError("--ticks: '" + text + "' is not a whole number of ticks (0 or more)");
+        throw InputError("--ticks: " + Quoted(text) + " is not a whole number of ticks (0 or more)");
     return ticks;
 }
 
@@ -52,7 +53,7 @@ Options ParseOptions(int argc, char** argv)
         // The option's value: the next argument, which must be there.
         auto value = [&]() -> std::string {
             if (i + 1 >= argc)
-                throw InputError(option + ": missing value");
+                throw InputError(Shown(option) + ": missing value");
             return argv[++i];
         };
         if (option == "--help" || option == "-h") {
@@ -77,7 +78,7 @@ Options ParseOptions(int argc, char** argv)
             const std::string assignment = value();
             const std::size_t equals = assignment.find('=');
             if (equals == std::string::npos || equals == 0)
-                throw InputError("--set: '" + assignment + "' is not KEY=VALUE");
+                throw InputError("--set: " + Quoted(assignment) + " is not KEY=VALUE");
             options.sets.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
         } else if (option == "--mass") {
             options.mass = value();
@@ -100,7 +101,7 @@ Options ParseOptions(int argc, char** argv)
             if (options.saveSettingsFile.empty())
                 throw InputError("--save-settings: empty file name");
         } else {
-            throw InputError(option + ": unknown option (see --help)");
+            throw InputError(Shown(option) + ": unknown option (see --help)");
         }
     }
     return options;

@@ -2,7 +2,14 @@
 #pragma once
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+
+// An output that could not be written: ends the run at once with status 2.
+class WriteError : public std::runtime_error {
+public:
+    explicit WriteError(const std::string& message) : std::runtime_error(message) {}
+};
 
 class OutputFile {
 public:
@@ -11,16 +18,26 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Opens (creating or emptying) the file; raises InputError naming the option.
+    // Opens (creating or emptying) the file, or takes standard output for "-"; raises InputError
+    // naming the option.
     void Open(const std::string& option, const std::string& path);
     bool IsOpen() const { return file_ != nullptr; }
-    void Write(const std::string& text) { std::fputs(text.c_str(), file_); }
-    // Flushes and closes; false when anything written was lost.
-    bool Close();
+    // Raises WriteError naming the output and the reason when the text cannot be written.
+    void Write(const std::string& text);
+    // Flushes and closes (standard output is flushed only); raises WriteError as Write does.
+    void Close();
     const std::string& Path() const { return path_; }
 
 private:
+    [[noreturn]] void Fail(int error);
+
     std::FILE* file_ = nullptr;
     bool standardOutput_ = false;
+    std::string option_;
     std::string path_;
 };
+
+// Writes text to standard output; raises WriteError naming it and the reason on failure.
+void WriteStandardOutput(const std::string& text);
+// Flushes standard output; raises WriteError as above.
+void FlushStandardOutput();

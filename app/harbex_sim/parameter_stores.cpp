@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "error_text.h"
 #include "input_error.h"
 
 namespace {
@@ -90,11 +91,11 @@ void OverrideStore::Set(const std::string& key, const std::string& value)
         if (!ParseStoredNumber(value, number))
             throw InputError("--set: " + key + " takes a whole number" +
                              (std::string(persisted.section) == "Cabling" ? " of millimetres" : "") +
-                             " from -2147483648 to 4294967295, not '" + value + "'");
+                             " from -2147483648 to 4294967295, not " + Quoted(value));
         numbers_[{persisted.section, persisted.key}] = number;
         return;
     }
-    throw InputError("--set: unknown settings key '" + key + "'");
+    throw InputError("--set: unknown settings key " + Quoted(key));
 }
 
 std::string OverrideStore::GetString(const std::string& section, const std::string& key,

@@ -6,6 +6,8 @@
 
 void SceneLog::Record(std::string_view node, std::string_view field, const float* value, int count)
 {
+    if (!failure_.empty())
+        return;
     std::string line = std::to_string(tick_);
     line += ',';
     line += node;
@@ -16,5 +18,15 @@ void SceneLog::Record(std::string_view node, std::string_view field, const float
         line += FormatSignificant(static_cast<double>(value[i]), 9);
     }
     line += '\n';
-    out_.Write(line);
+    try {
+        out_.Write(line);
+    } catch (const WriteError& error) {
+        failure_ = error.what();
+    }
+}
+
+void SceneLog::ThrowIfFailed() const
+{
+    if (!failure_.empty())
+        throw WriteError(failure_);
 }

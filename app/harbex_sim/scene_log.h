@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "output_file.h"
@@ -11,9 +12,14 @@ class SceneLog {
 public:
     explicit SceneLog(OutputFile& out) : out_(out) {}
     void SetTick(std::int64_t tick) { tick_ = tick; }
+    // Called from within the tick, where errors are the tick's: a failed write is kept for
+    // ThrowIfFailed and ends the log.
     void Record(std::string_view node, std::string_view field, const float* value, int count);
+    // After the tick: raises the WriteError of a failed write.
+    void ThrowIfFailed() const;
 
 private:
     OutputFile& out_;
+    std::string failure_;
     std::int64_t tick_ = 0;
 };

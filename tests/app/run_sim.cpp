@@ -1,6 +1,7 @@
 #include "run_sim.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +40,8 @@ std::string SimFolder::Read(const std::string& name) const
     return text.str();
 }
 
-SimRun SimFolder::Run(const std::vector<std::string>& args) const
+SimRun SimFolder::Run(const std::vector<std::string>& args, int timeoutSeconds,
+                      StandardOutput standardOutput) const
 {
     const std::string outPath = Path(".stdout");
     const std::string errPath = Path(".stderr");
@@ -53,6 +55,14 @@ SimRun SimFolder::Run(const std::vector<std::string>& args) const
             _exit(127);
         dup2(out, 1);
         dup2(err, 2);
+        if (standardOutput == StandardOutput::kFullDevice) {
+            const int full = open("/dev/full", O_WRONLY);
+            if (full < 0)
+                _exit(127);
+            dup2(full, 1);
+        } else if (standardOutput == StandardOutput::kClosed) {
+            close(1);
+        }
         setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
         std::vector<char*> argv;
         std::string program = HARBEX_SIM_PATH;
@@ -65,9 +75,22 @@ SimRun SimFolder::Run(const std::vector<std::string>& args) const
         _exit(127);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    if (timeoutSeconds <= 0) {
+        waitpid(child, &status, 0);
+    } else {
+        // Polls, so that a run that hangs ends the test instead of the test hanging with it.
+        for (long waited = 0; waitpid(child, &status, WNOHANG) == 0; waited += 10) {
+            if (waited >= timeoutSeconds * 1000L) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+            usleep(10000);
+        }
+    }
     SimRun run;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     run.out = Read(".stdout");
     run.err = Read(".stderr");
     return run;

@@ -315,6 +315,40 @@ TEST(MainWindow, ErrorInATickIsShownOnceAndTheClockRunsOn)
     testing::internal::GetCapturedStderr();
 }
 
+TEST(MainWindow, ARunawayLoadIsNamedInTheViewUntilResetSteadiesIt)
+{
+    WindowTest t;
+    t.ShowStopped();
+    t.Ticks(2);
+    auto* notice = t.window->findChild<QLabel*>("viewNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+
+    // Without cable stiffness the load's motion runs away at once.
+    theCraneParameters.ks = 0.0;
+    t.window->OnReset();
+    testing::internal::CaptureStderr();
+    t.Ticks(3);
+    const std::string written = testing::internal::GetCapturedStderr();
+    const QString shown = t.window->TickErrorText();
+    EXPECT_TRUE(shown.contains("unstable at 0.18 s")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Reset")) << shown.toStdString();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), shown);
+    EXPECT_EQ(written.find("unstable"), written.rfind("unstable")) << "said once: " << written;
+    // The read-outs show what the model wrote.
+    EXPECT_NE(t.Text(kReadoutSkew).find("nan"), std::string::npos) << t.Text(kReadoutSkew);
+    if (QWidget* view = t.window->SceneWidget()) {
+        EXPECT_TRUE(view->geometry().contains(notice->geometry().topLeft()));
+    }
+
+    theCraneParameters.ks = 2.0e7;
+    t.window->OnReset();
+    t.Ticks(1);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(t.window->TickErrorText().isEmpty());
+}
+
 // The scene control's margins to the right and bottom edges of the window.
 QMargins SceneMargins(const CHarbexDlg& window)
 {

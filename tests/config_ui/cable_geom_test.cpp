@@ -127,3 +127,28 @@ TEST_F(CablingDialog, NumbersAreTheSameOnAGermanDesktop) {
     QTest::keyClicks(Field(dialog, 1040), "1.5e7");
     EXPECT_EQ(theCraneParameters.ks, 1.5e7);
 }
+
+TEST_F(CablingDialog, StiffnessOrDampingThatRunAwayAreMarkedAndTaken) {
+    CCableGeom dialog;
+    dialog.show();
+    QLineEdit* stiffness = Field(dialog, 1040);
+    QLineEdit* damping = Field(dialog, 1041);
+    EXPECT_FALSE(stiffness->property("runsAway").toBool());
+    EXPECT_FALSE(damping->property("runsAway").toBool());
+    struct Typed {
+        const char* text;
+        bool runsAway;
+    };
+    for (const Typed t : {Typed{"0", true}, Typed{"-5", true}, Typed{"1e999", true}, Typed{"3e7", false}}) {
+        SelectAll(stiffness);
+        QTest::keyClicks(stiffness, t.text);
+        EXPECT_EQ(stiffness->property("runsAway").toBool(), t.runsAway) << t.text;
+        EXPECT_EQ(stiffness->toolTip().contains("unstable"), t.runsAway) << t.text;
+        EXPECT_FALSE(damping->property("runsAway").toBool()) << t.text;
+    }
+    SelectAll(damping);
+    QTest::keyClicks(damping, "0");
+    EXPECT_TRUE(damping->property("runsAway").toBool());
+    EXPECT_EQ(theCraneParameters.ds, 0.0);  // marked, not refused
+    EXPECT_EQ(theCraneParameters.ks, 3e7);
+}

@@ -2,6 +2,9 @@
 // "Keep Changes" saving the whole set when the dialog object goes.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -10,6 +13,10 @@
 #include "config_ui/hb_config.h"
 #include "config_ui/main_window_ref.h"
 #include "dialog_test_support.h"
+#include "tests/support/troubled_folder.h"
+
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -315,4 +322,102 @@ TEST_F(ConfigDialog, NumbersAreTheSameOnAGermanDesktop) {
     SelectAll(velocity);
     QTest::keyClicks(velocity, "2,5");
     EXPECT_EQ(theCraneParameters.txVeloc, 2.0);  // a comma ends the number
+}
+
+namespace {
+
+// Closes the first message box that comes up and keeps its text.
+class MessageBoxCatcher : public QObject {
+public:
+    MessageBoxCatcher() {
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text_ = box->text();
+                box->accept();
+            }
+        });
+        poll_.start(20);
+    }
+    const QString& Text() const { return text_; }
+
+private:
+    QTimer poll_;
+    QString text_;
+};
+
+}  // namespace
+
+TEST_F(ConfigDialog, KeepChangesThatCannotBeSavedSaysSoAndLeavesTheFile) {
+    const QByteArray old = "[Drives]\nTXMAX=42.\n";
+    struct Case {
+        const char* name;
+        bool fullDisk;  // else another program holds the file's lock
+        const char* reason;
+    };
+    for (const Case& c : {Case{"full disk", true, "No space left on device"},
+                          Case{"lock held", false, "lock"}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TroubledFolder> full;
+        std::unique_ptr<QLockFile> lock;
+        std::string path = path_;
+        if (c.fullDisk) {
+            full = std::make_unique<TroubledFolder>(TroubledFolder::Kind::kFull,
+                                                    TroubledFolder::File{"harbex.ini", old.toStdString(), 0644});
+            if (!full->Skipped().empty()) {
+                std::printf("full disk skipped: %s\n", full->Skipped().c_str());
+                continue;
+            }
+            path = full->Path("harbex.ini");
+        } else {
+            QFile file(QString::fromStdString(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(old);
+            file.close();
+            lock = std::make_unique<QLockFile>(QString::fromStdString(path + ".lock"));
+            ASSERT_TRUE(lock->tryLock(0));
+        }
+        QSettingsStore store(path);
+        SetCurrentSettingsStore(&store);
+        MessageBoxCatcher catcher;
+        {
+            CHBConfig dialog;
+            dialog.show();
+            ClickBox(dialog.Control<QCheckBox>(1033));
+            dialog.accept();
+        }
+        SetCurrentSettingsStore(store_.get());
+        EXPECT_TRUE(catcher.Text().contains("not saved")) << catcher.Text().toStdString();
+        EXPECT_TRUE(catcher.Text().contains(c.reason)) << catcher.Text().toStdString();
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+    }
+}
+
+TEST_F(ConfigDialog, ValuesThatMakeTheLoadRunAwayAreNamedAndKept) {
+    {
+        CHBConfig dialog;
+        dialog.show();
+        auto* label = dialog.findChild<QLabel*>("runawayValues");
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->isVisible());
+        EXPECT_FALSE(dialog.ControlWidget(1023)->property("runsAway").toBool());
+        dialog.reject();
+    }
+    theCraneParameters.ks = 0.0;
+    theCraneParameters.loadMass = 500.0;
+    CHBConfig dialog;
+    dialog.show();
+    auto* label = dialog.findChild<QLabel*>("runawayValues");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(label->text().contains("KS")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains("Mass")) << label->text().toStdString();
+    EXPECT_TRUE(label->toolTip().contains("KS is zero or below")) << label->toolTip().toStdString();
+    EXPECT_TRUE(label->toolTip().contains("Mass is below 651 kg")) << label->toolTip().toStdString();
+    // The cabling geometry holds KS: its button is marked too.
+    EXPECT_TRUE(dialog.ControlWidget(1023)->property("runsAway").toBool());
+    dialog.accept();
+    EXPECT_EQ(theCraneParameters.ks, 0.0);
+    EXPECT_EQ(theCraneParameters.loadMass, 500.0);
 }

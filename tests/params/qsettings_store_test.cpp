@@ -11,10 +11,16 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
+
+#include <QLockFile>
+
+#include <sys/stat.h>
 
 #include "default_parameters.h"
 #include "params/crane_parameters.h"
+#include "tests/support/troubled_folder.h"
 
 namespace {
 
@@ -235,6 +241,65 @@ TEST_F(QSettingsStoreTest, FlushReportsAFileThatCannotBeWritten) {
     store.WriteInt("Cabling", "A12", 1);
     EXPECT_FALSE(store.Flush());
 }
+
+TEST_F(QSettingsStoreTest, CommitKeepsTheFilesOtherValuesAndItsPermissions) {
+    const std::string path = WriteFile("user.ini", "[Window]\nPlace=10 20\n[Drives]\nTXMAX=1.\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    QSettingsStore store(path);
+    store.WriteString("Drives", "TXMAX", "55.");
+    EXPECT_EQ(store.Commit(), "");
+    const QByteArray text = ReadFile(path);
+    EXPECT_TRUE(text.contains("Place=10 20")) << text.toStdString();
+    EXPECT_TRUE(text.contains("TXMAX=55.")) << text.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "a temporary file is left";
+}
+
+TEST_F(QSettingsStoreTest, FirstSaveOfThePerUserStoreMakesItsFolder) {
+    QDir(QDir(configHome->path()).filePath("HARBEX")).removeRecursively();
+    QSettingsStore store;
+    store.WriteInt("Cabling", "A12", 1400);
+    EXPECT_EQ(store.Commit(), "");
+    EXPECT_TRUE(ReadFile(store.FilePath()).contains("A12=1400"));
+    QFile::remove(QString::fromStdString(store.FilePath()));
+}
+
+enum class Trouble { kFullDisk, kReadOnlyFolder, kLockHeld };
+
+class QSettingsStoreCommitFails : public QSettingsStoreTest,
+                                  public ::testing::WithParamInterface<Trouble> {};
+
+TEST_P(QSettingsStoreCommitFails, LeavesTheFileAsItWasAndSaysWhy) {
+    const QByteArray old = "[Drives]\nTXMAX=42.\n";
+    std::unique_ptr<TroubledFolder> troubled;
+    std::unique_ptr<QLockFile> lock;
+    std::string path;
+    if (GetParam() == Trouble::kLockHeld) {
+        path = WriteFile("harbex.ini", old);
+        lock = std::make_unique<QLockFile>(QString::fromStdString(path + ".lock"));
+        ASSERT_TRUE(lock->tryLock(0));
+    } else {
+        troubled = std::make_unique<TroubledFolder>(
+            GetParam() == Trouble::kFullDisk ? TroubledFolder::Kind::kFull : TroubledFolder::Kind::kReadOnly,
+            TroubledFolder::File{"harbex.ini", old.toStdString(), 0644});
+        if (!troubled->Skipped().empty()) {
+            GTEST_SKIP() << troubled->Skipped();
+        }
+        path = troubled->Path("harbex.ini");
+    }
+    QSettingsStore store(path);
+    theCraneParameters.txMax = 55.0;
+    SaveCraneParameters(store);
+    EXPECT_NE(store.Commit(), "");
+    EXPECT_EQ(ReadFile(path), old);
+    // The values written stay in the store, for a later save.
+    EXPECT_EQ(store.GetString("Drives", "TXMAX", "d"), "55.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Troubles, QSettingsStoreCommitFails,
+                         ::testing::Values(Trouble::kFullDisk, Trouble::kReadOnlyFolder, Trouble::kLockHeld));
 
 }  // namespace
 
