@@ -9,6 +9,7 @@
 #include "config_ui/dialog_builder.h"
 #include "input/joystick.h"
 #include "scene_control.h"
+#include "sim/clock_tick.h"
 #include "sim/readouts.h"
 
 class QLabel;
@@ -23,7 +24,7 @@ public:
     // Control ids of template 102 that the window looks up.
     enum ControlId {
         kExit = 1,
-        kSimulationTime = 1006,
+        kSimulationTime = kReadoutSimulationTime,
         kSceneControl = 1002,
         kLoadCgZ = 1003,
         kLoadMass = 1009,
@@ -53,10 +54,11 @@ public:
     QLineEdit* Field(int controlId) const;
     QWidget* SceneWidget() const { return m_sceneControl.widget; }
     QTimer* Clock() const { return m_clock; }
+    // The simulated time shown in field 1006.
+    double SimTime() const { return m_simClock.simTime; }
     // The text last shown for an error that escaped a tick; empty when none did.
     QString TickErrorText() const;
 
-    double m_simTime = 0.0;
     QIcon m_hIcon;
     CJoyStick m_joystick;
     QSlider* m_slider = nullptr;
@@ -68,12 +70,17 @@ protected:
 private:
     void BuildControls(const SceneControlFactory& makeSceneControl);
     void BindMessages();
-    void ClockTick();
+    void Tick();
+    void PollJoystick();
     void ReportTickError(const std::string& text);
     void PlaceSceneControl();
 
     SceneControl m_sceneControl;
     QTimer* m_clock = nullptr;
+    // The simulated time and the load field texts in force.
+    SimulationClock m_simClock;
+    // The next tick's input: the joystick's part is read at the tick, the rest as it happens.
+    OperatorInput m_input;
     QLabel* m_errorLabel = nullptr;
     std::string m_lastTickError;
     bool m_sceneFilled = false;

@@ -84,7 +84,7 @@ bool IsDecimalNumber(const std::string& text)
 
 }  // namespace
 
-std::vector<CommandRow> ReadCommandsFile(const std::string& path)
+std::vector<CommandRow> ReadCommandsFile(const std::string& path, const OperatorInput& atStart)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
@@ -125,6 +125,7 @@ std::vector<CommandRow> ReadCommandsFile(const std::string& path)
                  std::to_string(columns.size()));
 
         CommandRow row;
+        row.input = rows.empty() ? atStart : rows.back().input;
         if (!ParseWhole(columns[0], row.tick))
             fail("tick '" + columns[0] + "' is not a whole number");
         if (row.tick < 1)
@@ -139,22 +140,22 @@ std::vector<CommandRow> ReadCommandsFile(const std::string& path)
             const double value = TextToNumber(text);
             if (!std::isfinite(value))
                 fail(std::string(kColumns[axis]) + " '" + text + "' is out of range");
-            (axis == 1 ? row.x : row.y) = value;
+            (axis == 1 ? row.input.x : row.input.y) = value;
         }
         std::int64_t slider = 0;
         if (!ParseWhole(columns[3], slider))
             fail("slider '" + columns[3] + "' is not a whole number");
         if (slider < -10 || slider > 10)
             fail("slider " + columns[3] + " is outside -10..10");
-        row.slider = static_cast<std::int32_t>(slider);
+        row.input.slider = static_cast<std::int32_t>(slider);
         for (std::size_t c = 4; c < kColumnCount; ++c) {
             if (columns[c] != "0" && columns[c] != "1")
                 fail(std::string(kColumns[c]) + " '" + columns[c] + "' must be 0 or 1");
             const int state = columns[c] == "1" ? 1 : 0;
             if (c < 8)
-                row.buttons[c - 4] = state;
+                row.input.buttons[c - 4] = state;
             else
-                row.reset = state == 1;
+                row.input.reset = state == 1;
         }
         rows.push_back(row);
     }

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
-// One row: the joystick and slider from `tick` on, until the next row.
+#include "sim/clock_tick.h"
+
+// One row: the operator's input from `tick` on, until the next row; its Reset holds for `tick`
+// only.
 struct CommandRow {
     std::int64_t tick = 0;
-    double x = 0.0;
-    double y = 0.0;
-    std::int32_t slider = 0;
-    std::int32_t buttons[4] = {0, 0, 0, 0};
-    bool reset = false;
+    OperatorInput input;
 };
 
 extern const char* const kCommandsHeader;
 
-// Reads and checks the whole file; raises InputError with the file, line and what is wrong.
-std::vector<CommandRow> ReadCommandsFile(const std::string& path);
+// Reads and checks the whole file; raises InputError with the file, line and what is wrong. Each
+// row's input starts from the one before it (the first from `atStart`), so what a row does not
+// give holds on.
+std::vector<CommandRow> ReadCommandsFile(const std::string& path, const OperatorInput& atStart);

@@ -15,14 +15,13 @@
 #include "output_file.h"
 #include "parameter_stores.h"
 #include "params/crane_parameters.h"
-#include "params/number_text.h"
 #include "params/qsettings_store.h"
 #include "scene/scene_manager.h"
 #include "scene/standin_browser.h"
 #include "scene_log.h"
+#include "sim/clock_tick.h"
 #include "sim/crane_state.h"
 #include "sim/readouts.h"
-#include "sim/simulation_step.h"
 #include "trace_writer.h"
 
 namespace {
@@ -105,19 +104,16 @@ bool SameOutputFile(const std::string& a, const std::string& b)
            fs::weakly_canonical(fs::absolute(b, ignored), ignored);
 }
 
-struct Joystick {
-    double x = 0.0;
-    double y = 0.0;
-    std::int32_t slider = 0;
-    std::int32_t buttons[4] = {0, 0, 0, 0};
-};
-
 int Run(const Options& options)
 {
     LoadParameters(options);
+    // The joystick at rest and the load fields' texts until the commands say otherwise.
+    OperatorInput input;
+    input.massText = options.mass;
+    input.cgZText = options.cgz;
     std::vector<CommandRow> rows;
     if (!options.commandsFile.empty())
-        rows = ReadCommandsFile(options.commandsFile);
+        rows = ReadCommandsFile(options.commandsFile, input);
     if (!options.saveSettingsFile.empty())
         CheckWritable(options.saveSettingsFile);
 
@@ -144,46 +140,32 @@ int Run(const Options& options)
     theSceneManager.Initialize(&world, "./hbx.wrl");
     FieldCapture fields;
     theMainDialog = &fields;
-    theCraneParameters.loadCgZ = TextToNumber(options.cgz);
-    theCraneParameters.loadMass = TextToNumber(options.mass);
-    double simTime = 0.0;
+    SimulationClock clock;
+    SetLoadCgZText(clock, input.cgZText);
+    SetLoadMassText(clock, input.massText);
 
     if (trace.IsOpen())
         WriteTraceHeader(trace);
-    Joystick joystick;
     std::size_t nextRow = 0;
     bool tickFailed = false;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
-        bool reset = false;
-        if (nextRow < rows.size() && rows[nextRow].tick == tick) {
-            const CommandRow& row = rows[nextRow++];
-            joystick.x = row.x;
-            joystick.y = row.y;
-            joystick.slider = row.slider;
-            for (int b = 0; b < 4; ++b)
-                joystick.buttons[b] = row.buttons[b];
-            reset = row.reset;
-        }
-        if (reset)
-            theCraneParameters.stateInitialised = 0;
+        if (nextRow < rows.size() && rows[nextRow].tick == tick)
+            input = rows[nextRow++].input;
         sceneLog.SetTick(tick);
 
-        // One clock tick. An error ends the tick where it failed: the time does not advance.
+        // An error ends the tick where it failed: the time does not advance.
         try {
-            const float hoistCommand = static_cast<float>(joystick.x / 6.0);
-            const float trolleyCommand = static_cast<float>(joystick.y / 3.0);
-            const double skewCommand = joystick.slider / 180.0 * 3.14159265358979;
-            SimulationStep(0.02, 3, hoistCommand, trolleyCommand, joystick.buttons, skewCommand);
-            simTime = simTime + 0.06;
-            fields.SetFieldText(kSimulationTimeField, FormatFixed(simTime, 6, 2));
+            ClockTick(clock, input);
         } catch (const std::exception& error) {
             if (!tickFailed)
                 std::fprintf(stderr, "harbex-sim: tick %lld: %s\n", static_cast<long long>(tick),
                              error.what());
             tickFailed = true;
         }
+        // Reset is pressed once, on its row's tick.
+        input.reset = false;
         if (trace.IsOpen() && theCraneState)
-            WriteTraceRow(trace, tick, simTime, *theCraneState);
+            WriteTraceRow(trace, tick, clock.simTime, *theCraneState);
     }
     theMainDialog = nullptr;
     // The main window's destruction ends the thread's COM use once.
@@ -203,7 +185,7 @@ int Run(const Options& options)
 
     const std::pair<const char*, int> finalFields[] = {
         {"Length", kReadoutLength}, {"Trolley", kReadoutTrolley}, {"Wagon", kReadoutWagon},
-        {"Swing", kReadoutSwing},   {"Skew", kReadoutSkew},       {"Time", kSimulationTimeField},
+        {"Swing", kReadoutSwing},   {"Skew", kReadoutSkew},       {"Time", kReadoutSimulationTime},
     };
     for (const auto& [label, id] : finalFields) {
         const std::string line = std::string(label) + "=\"" + fields.Text(id) + "\"\n";
