@@ -1,6 +1,3 @@
 # One tick's scene updates (15 sends) against the stand-in browser.
-if(TARGET harbex_scene)
-  add_executable(scene_sends_bench ${CMAKE_CURRENT_LIST_DIR}/scene_sends_bench.cpp)
-  target_link_libraries(scene_sends_bench PRIVATE harbex_scene benchmark::benchmark_main)
-  set_target_properties(scene_sends_bench PROPERTIES AUTOMOC OFF)
-endif()
+add_executable(scene_sends_bench ${CMAKE_CURRENT_LIST_DIR}/scene_sends_bench.cpp)
+target_link_libraries(scene_sends_bench PRIVATE harbex_scene benchmark::benchmark_main)

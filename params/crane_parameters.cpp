@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "params/millimetres.h"
 #include "params/number_text.h"
 #include "params/settings_store.h"
 
@@ -30,7 +31,7 @@ double ReadNumber(SettingsStore& store, const char* section, const char* key, co
 }
 
 double ReadMillimetres(SettingsStore& store, const char* key, std::uint32_t defaultNumber) {
-    return static_cast<double>(store.GetInt(kCabling, key, defaultNumber)) / 1000.0;
+    return MetresFromMillimetres(store.GetInt(kCabling, key, defaultNumber));
 }
 
 std::int32_t ReadChoice(SettingsStore& store, const char* key) {
@@ -44,28 +45,6 @@ std::string NumberText(double v, int digits) {
         return v < 0 ? "-1.e+999" : "1.e+999";
     }
     return GeneralForm(v, digits);
-}
-
-// Metres to the stored whole millimetres, rounded to the nearest so that every loaded value saves
-// back unchanged. The store reads the number as unsigned: values above INT32_MAX are written as the
-// int32 with the same bits. Out-of-range values saturate and NaN gives 0, never converting a
-// double outside the integer range.
-std::int32_t MillimetreBits(double metres) {
-    const double millimetres = std::round(metres * 1000.0);
-    std::int64_t whole = 0;
-    if (std::isnan(millimetres)) {
-        whole = 0;
-    } else if (millimetres <= -2147483648.0) {
-        whole = -2147483648LL;
-    } else if (millimetres >= 4294967295.0) {
-        whole = 4294967295LL;
-    } else {
-        whole = static_cast<std::int64_t>(millimetres);
-    }
-    if (whole > 2147483647LL) {
-        whole -= 4294967296LL;
-    }
-    return static_cast<std::int32_t>(whole);
 }
 
 void WriteNumber(SettingsStore& store, const char* section, const char* key, double v, int digits) {

@@ -1,7 +1,6 @@
 # Dialog templates (plain C++ data) and the images drawn in code: the icon and the cabling sketch.
 add_library(harbex_res STATIC ${CMAKE_CURRENT_LIST_DIR}/dialog_templates.cpp)
 target_include_directories(harbex_res PUBLIC ${PROJECT_SOURCE_DIR})
-set_target_properties(harbex_res PROPERTIES AUTOMOC OFF)
 
 if(HARBEX_GUI)
   add_library(harbex_res_images STATIC
@@ -11,12 +10,11 @@ if(HARBEX_GUI)
   )
   target_include_directories(harbex_res_images PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(harbex_res_images PUBLIC harbex_res Qt6::Gui)
-  set_target_properties(harbex_res_images PROPERTIES AUTOMOC OFF)
 
   # The icon as a PNG for the desktop entry, drawn at build time by the same code.
   add_executable(harbex_make_icon_png ${CMAKE_CURRENT_LIST_DIR}/make_icon_png.cpp)
   target_link_libraries(harbex_make_icon_png PRIVATE harbex_res_images)
-  set_target_properties(harbex_make_icon_png PROPERTIES AUTOMOC OFF
+  set_target_properties(harbex_make_icon_png PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set(HARBEX_ICON_PNG ${HARBEX_BUILD_RESOURCE_DIR}/harbex.png CACHE INTERNAL "")
   add_custom_command(OUTPUT ${HARBEX_ICON_PNG}

@@ -8,4 +8,3 @@ add_library(harbex_scene STATIC
   ${CMAKE_CURRENT_LIST_DIR}/standin_browser.cpp)
 target_include_directories(harbex_scene PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(harbex_scene PUBLIC harbex_math harbex_params)
-set_target_properties(harbex_scene PROPERTIES AUTOMOC OFF)

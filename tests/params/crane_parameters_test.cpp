@@ -227,7 +227,7 @@ void ExpectCablingRoundTrips(SlotStore& store, const std::uint32_t (&values)[6])
     }
 }
 
-TEST_F(CraneParametersTest, EveryStoredMillimetreValueSavesBackUnchanged) {
+TEST_F(CraneParametersTest, StoredMillimetreBoundariesSaveBackUnchanged) {
     SlotStore store;
     const std::uint32_t boundaries[] = {0,          1,          999,        1000,       1001,
                                         1806,       1300,       5780,       2147483647u, 2147483648u,
@@ -236,19 +236,7 @@ TEST_F(CraneParametersTest, EveryStoredMillimetreValueSavesBackUnchanged) {
         const std::uint32_t six[6] = {v, v, v, v, v, v};
         ExpectCablingRoundTrips(store, six);
     }
-    // Dense: every value up to 3,000,000, six at a time.
-    for (std::uint32_t v = 0; v < 3000000u; v += 6) {
-        const std::uint32_t six[6] = {v, v + 1, v + 2, v + 3, v + 4, v + 5};
-        ExpectCablingRoundTrips(store, six);
-    }
-    // Strided over the whole unsigned range.
-    for (std::uint64_t v = 3000000u; v + 5 * 65521u <= 4294967295u; v += 6 * 65521u) {
-        std::uint32_t six[6];
-        for (int i = 0; i < 6; ++i) {
-            six[i] = static_cast<std::uint32_t>(v + static_cast<std::uint64_t>(i) * 65521u);
-        }
-        ExpectCablingRoundTrips(store, six);
-    }
+    // Every other stored number is covered by the conversion's own test (millimetres_test.cpp).
 }
 
 TEST_F(CraneParametersTest, CablingValuesRoundToTheNearestMillimetreAndSaturate) {
