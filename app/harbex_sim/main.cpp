@@ -16,6 +16,7 @@
 #include "parameter_stores.h"
 #include "params/crane_parameters.h"
 #include "params/qsettings_store.h"
+#include "params/setting_keys.h"
 #include "scene/scene_manager.h"
 #include "scene/standin_browser.h"
 #include "scene_log.h"
@@ -149,8 +150,12 @@ int Run(const Options& options)
     std::size_t nextRow = 0;
     bool tickFailed = false;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
-        if (nextRow < rows.size() && rows[nextRow].tick == tick)
+        if (nextRow < rows.size() && rows[nextRow].tick == tick) {
+            // A recording's settings apply once, before the row's field texts and Reset.
+            for (const auto& [key, value] : rows[nextRow].settings)
+                ApplySetting(theCraneParameters, key, value);
             input = rows[nextRow++].input;
+        }
         sceneLog.SetTick(tick);
 
         // An error ends the tick where it failed: the time does not advance.
