@@ -17,7 +17,7 @@
 #include "res/resource_images.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
-#include "slider_from_axis.h"
+#include "tick_input.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
     MarkAsMainWindow(this);
     BuildControls(makeSceneControl);
     BindMessages();
+    m_tickInput = new CTickInput(*this, joystickDevice, m_joystick);
 }
 
 CHarbexDlg::~CHarbexDlg()
@@ -123,34 +124,19 @@ void CHarbexDlg::OnTimer()
     }
 }
 
-void CHarbexDlg::PollJoystick()
-{
-    if (m_joystick.m_lastError != 0) {
-        m_joystick.m_axisX = 0.0;
-        m_joystick.m_axisY = 0.0;
-        m_joystick.m_axisZ = 0.0;
-        return;
-    }
-    m_joystick.Poll();
-    const double v = m_joystick.m_axisZ * 11.0;
-    if (m_slider) {
-        if (const auto position = SliderPositionFromAxis(v, m_slider->minimum(), m_slider->maximum()))
-            m_slider->setValue(*position);
-    }
-}
-
 void CHarbexDlg::Tick()
 {
-    PollJoystick();
-    m_input.x = m_joystick.m_axisX;
-    m_input.y = m_joystick.m_axisY;
-    for (int b = 0; b < 4; ++b)
-        m_input.buttons[b] = m_joystick.m_buttons[b];
-    m_input.slider = m_slider ? m_slider->value() : 0;
+    // The stick (polled here, once per tick), the keys or a recording; the slider follows them.
+    const OperatorInput input = m_tickInput->NextInput(m_input);
     // A Reset counts for this tick only, even when the tick fails.
-    const OperatorInput input = m_input;
     m_input.reset = false;
-    ClockTick(m_simClock, input);
+    try {
+        ClockTick(m_simClock, input);
+    } catch (...) {
+        m_tickInput->AfterTick(m_simClock.simTime);
+        throw;
+    }
+    m_tickInput->AfterTick(m_simClock.simTime);
 
     // From the 17th tick on the scene fills its area; once here, then on every resize.
     if (!m_sceneFilled && m_simClock.simTime > 1.0) {

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 
+#include <memory>
 #include <string>
 
 #include "config_ui/dialog_builder.h"
@@ -12,6 +13,7 @@
 #include "sim/clock_tick.h"
 #include "sim/readouts.h"
 
+class CTickInput;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -59,6 +61,9 @@ public:
     // The text last shown for an error that escaped a tick; empty when none did.
     QString TickErrorText() const;
 
+    // Where the ticks' input comes from (stick, keys, a recording) and where the run is written.
+    CTickInput& TickInput() const { return *m_tickInput; }
+
     QIcon m_hIcon;
     CJoyStick m_joystick;
     QSlider* m_slider = nullptr;
@@ -71,7 +76,6 @@ private:
     void BuildControls(const SceneControlFactory& makeSceneControl);
     void BindMessages();
     void Tick();
-    void PollJoystick();
     void ReportTickError(const std::string& text);
     void PlaceSceneControl();
 
@@ -81,6 +85,7 @@ private:
     SimulationClock m_simClock;
     // The next tick's input: the joystick's part is read at the tick, the rest as it happens.
     OperatorInput m_input;
+    CTickInput* m_tickInput = nullptr;
     QLabel* m_errorLabel = nullptr;
     std::string m_lastTickError;
     bool m_sceneFilled = false;
