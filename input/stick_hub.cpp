@@ -4,8 +4,8 @@
 
 namespace {
 
-// A trigger counts as pressed beyond half its travel.
-constexpr std::int16_t kTriggerPressed = 16384;
+// A trigger counts as pressed beyond 60 % of its travel.
+constexpr std::int16_t kTriggerPressed = 20000;
 constexpr std::uint32_t kTriggerLeftBit = 1u << 0;
 constexpr std::uint32_t kTriggerRightBit = 1u << 1;
 constexpr std::uint32_t kShoulderLeftBit = 1u << 2;

@@ -23,6 +23,8 @@ public:
     std::string Read(const std::string& name) const;
     // Runs harbex-sim with these arguments, its working folder being this folder.
     SimRun Run(const std::vector<std::string>& args) const;
+    // Runs another program (the window program) the same way.
+    SimRun RunProgram(const std::string& program, const std::vector<std::string>& args) const;
 
 private:
     std::string root_;
