@@ -17,6 +17,9 @@ double PadAxis(std::int16_t value)
     return NormalisePosition(static_cast<std::uint32_t>(static_cast<std::int32_t>(value) + 32768));
 }
 
+// " 'name'", or nothing for a stick without a name.
+std::string Named(const std::string& name) { return name.empty() ? "" : " '" + name + "'"; }
+
 }  // namespace
 
 CStickHub::CStickHub(JoystickDevice& device, CJoyStick& reader)
@@ -59,13 +62,13 @@ void CStickHub::TakeUpPlugged()
     for (std::uint32_t number = 0; number < count; ++number) {
         if (m_device.IsGamepad(number)) {
             if (!TakeUpGamepad(number)) continue;
-            m_notice = "Game controller '" + m_state.name + "' plugged in";
+            m_notice = "Game controller" + Named(m_state.name) + " plugged in";
             return;
         }
         if (!m_reader.TakeUp(number)) continue;
         m_state.kind = StickKind::kJoystick;
         m_state.name = m_device.Name(number);
-        m_notice = "Joystick '" + m_state.name + "' plugged in";
+        m_notice = "Joystick" + Named(m_state.name) + " plugged in";
         return;
     }
 }
@@ -136,8 +139,9 @@ void CStickHub::PollGamepad()
 void CStickHub::Unplugged()
 {
     const bool pad = m_state.kind == StickKind::kGamepad;
-    m_notice = std::string(pad ? "Game controller '" : "Joystick '") + m_state.name +
-               "' unplugged: the stick is at rest";
+    const std::string named = Named(m_state.name);
+    m_notice = std::string(pad ? "Game controller" : "Joystick") + named +
+               " unplugged: the stick is at rest";
     m_state = StickState{};
 }
 
@@ -150,11 +154,12 @@ std::string CStickHub::TakeNotice()
 
 std::string CStickHub::SourceName() const
 {
+    const std::string named = Named(m_state.name);
     switch (m_state.kind) {
     case StickKind::kJoystick:
-        return "joystick '" + m_state.name + "'";
+        return "joystick" + named;
     case StickKind::kGamepad:
-        return "game controller '" + m_state.name + "'";
+        return "game controller" + named;
     case StickKind::kNone:
         break;
     }

@@ -132,10 +132,13 @@ bool CDriveKeyFilter::OnKey(QWidget* receiver, QKeyEvent* key)
 {
     const bool press = key->type() == QEvent::KeyPress;
     if (IsViewKey(key->key()) && key->modifiers() == Qt::NoModifier) {
-        if (!m_view || receiver == m_view)
-            return false;  // it is on its way there
+        // Once there (or on its way up from there, unused) it goes its own way.
+        if (!m_view || receiver == m_view || m_forwarding)
+            return false;
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
+        m_forwarding = true;
         QCoreApplication::sendEvent(m_view, &copy);
+        m_forwarding = false;
         return true;
     }
     if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {

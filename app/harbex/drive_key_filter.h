@@ -38,6 +38,7 @@ private:
     KeyboardDrive& m_keys;
     std::function<void()> m_toggleLegend;
     bool m_ignored = false;
+    bool m_forwarding = false;  // a view key on its way to the view
 };
 
 // Whether the widget that receives the keys is a text field the operator can edit.

@@ -79,6 +79,7 @@ OperatorInput CTickInput::NextInput(const OperatorInput& fields)
     const OperatorInput input = m_files.replaying ? ReplayInput() : LiveInput(fields);
     if (m_files.record)
         Record(input);
+    m_last = input;
     return input;
 }
 

@@ -37,6 +37,8 @@ public:
     // After the tick (also one that failed): its trace row.
     void AfterTick(double simTime);
 
+    // The input the last tick was given.
+    const OperatorInput& LastInput() const { return m_last; }
     KeyboardDrive& Keys() { return m_keys; }
     const CStickHub& Sticks() const { return *m_sticks; }
     CKeyLegend* Legend() const { return m_legend; }
@@ -60,6 +62,7 @@ private:
     QLabel* m_notice = nullptr;
     RunFiles m_files;
     std::int64_t m_tick = 0;  // ticks begun
+    OperatorInput m_last;
     // Replay: the next row, and the input in force.
     std::size_t m_nextRow = 0;
     OperatorInput m_replayInput;
