@@ -69,7 +69,8 @@ void DriveByKeys(WindowTest& t)
     mass->setFocus();
     mass->selectAll();
     QTest::keyClicks(mass, "31000");
-    // As the configuration dialog's trolley acceleration cell does when edited.
+    // As the cabling dialog's stiffness field and the configuration dialog's cell do when edited.
+    theCraneParameters.ks = 1.5e7;
     theCraneParameters.txAccel = 1.25;
     w->SceneWidget()->setFocus();
     hold(Qt::Key_S, 80);        // hoist down
@@ -93,7 +94,7 @@ TEST(RecordReplay, KeysRecordedInTheWindowGiveHarbexSimTheIdenticalTrace)
     }
     const std::string recording = folder.Read("run.csv");
     EXPECT_EQ(Lines(recording).at(0), "tick,x,y,slider,b1,b2,b3,b4,reset,mass,cgz,set");
-    EXPECT_NE(recording.find(",31000,0,TXACCEL=1.25\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find(",31000,0,TXACCEL=1.25;KS=15000000\n"), std::string::npos) << recording;
     const std::string windowTrace = folder.Read("window.trace");
     ASSERT_EQ(Lines(windowTrace).size(), kTicks + 1u);
 
