@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QEvent>
 
 #include "drive_key_filter.h"
 #include "harbex_dlg.h"
@@ -35,6 +36,7 @@ CTickInput::CTickInput(CHarbexDlg& window, JoystickDevice& device, CJoyStick& jo
         auto* keys = new QAction(tr("Keys...\tF1"), view);
         connect(keys, &QAction::triggered, this, &CTickInput::ToggleLegend);
         view->addAction(keys);
+        view->installEventFilter(this);
     }
     m_notice = new QLabel(&window);
     m_notice->setObjectName(QStringLiteral("inputNotice"));
@@ -166,10 +168,7 @@ void CTickInput::ShowNotice(const QString& text, bool stays)
 {
     m_notice->setText(text);
     m_notice->adjustSize();
-    QWidget* view = m_window.SceneWidget();
-    const QPoint corner = view ? view->mapTo(&m_window, QPoint(8, view->height() - 8))
-                               : QPoint(8, m_window.height() - 8);
-    m_notice->move(corner.x(), corner.y() - m_notice->height());
+    PlaceNotice();
     m_notice->show();
     m_notice->raise();
     if (!stays) {
@@ -178,6 +177,34 @@ void CTickInput::ShowNotice(const QString& text, bool stays)
                 label->hide();
         });
     }
+}
+
+void CTickInput::PlaceNotice()
+{
+    QWidget* view = m_window.SceneWidget();
+    const QPoint corner = view ? view->mapTo(&m_window, QPoint(8, view->height() - 8))
+                               : QPoint(8, m_window.height() - 8);
+    m_notice->move(corner.x(), corner.y() - m_notice->height());
+}
+
+bool CTickInput::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+    case QEvent::Show:
+        PlaceNotice();
+        // The window raises the view once it fills its area; what is over it stays over it.
+        if (!m_notice->isHidden())
+            m_notice->raise();
+        if (!m_legend->isHidden())
+            m_legend->raise();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString CTickInput::NoticeText() const

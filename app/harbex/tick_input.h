@@ -47,7 +47,11 @@ public:
     bool Replaying() const { return m_files.replaying; }
     void ToggleLegend();
 
+    // Keeps the legend and the notice over the view when it moves, grows or is raised.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void PlaceNotice();
     OperatorInput ReplayInput();
     OperatorInput LiveInput(const OperatorInput& fields);
     void Record(const OperatorInput& input);
