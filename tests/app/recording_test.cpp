@@ -84,6 +84,32 @@ TEST_P(RecordingRefused, ByHarbexSimAndByTheWindowsReplay)
 #endif
 }
 
+#ifdef HARBEX_WINDOW_PATH
+// The window's own options: refused alike, before anything shows.
+TEST(WindowOptions, BadFilesAndOptionsAreRefusedWithOneLine)
+{
+    SimFolder folder;
+    folder.Write("folder/keep", "");
+    folder.Write("run.csv", kNine + "1,0,0,0,0,0,0,0,0\n");
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--replay", "none.csv"}, "--replay"},
+        {{"--replay", "folder"}, "--replay"},
+        {{"--record", "folder"}, "--record"},
+        {{"--trace", "no/such/trace.csv"}, "--trace"},
+        {{"--replay", "run.csv", "--record", "./run.csv"}, "--record"},
+        {{"--record", "out.csv", "--trace", "out.csv"}, "--trace"},
+        {{"--trace"}, "--trace"},
+        {{"--fast"}, "--fast"},
+    };
+    for (const auto& [args, where] : cases)
+        ExpectRefused(folder.RunProgram(HARBEX_WINDOW_PATH, args), where);
+    EXPECT_EQ(folder.Read("run.csv"), kNine + "1,0,0,0,0,0,0,0,0\n");  // never overwritten
+    const SimRun help = folder.RunProgram(HARBEX_WINDOW_PATH, {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.out.find("--replay FILE"), std::string::npos);
+}
+#endif
+
 const std::string G = "1,0,0,0,0,0,0,0,0,25000,0,\n";
 
 INSTANTIATE_TEST_SUITE_P(

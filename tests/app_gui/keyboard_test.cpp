@@ -202,6 +202,23 @@ TEST(KeyboardWindow, TextFieldBeingEditedKeepsItsKeys)
     QTest::keyRelease(mass, Qt::Key_Left);
 }
 
+TEST(KeyboardWindow, AClickIntoTheViewDrivesAgainAndLosingTheWindowReleasesTheKeys)
+{
+    KeyWindow w;
+    w.view->setFocusPolicy(Qt::StrongFocus);
+    QLineEdit* cgZ = w.t.window->Field(CHarbexDlg::kLoadCgZ);
+    cgZ->setFocus();
+    QTest::mouseClick(w.view, Qt::LeftButton);
+    EXPECT_EQ(w.t.window->focusWidget(), w.view);
+    QTest::keyPress(w.view, Qt::Key_W);
+    EXPECT_EQ(w.Tick().x, -1.0);
+    EXPECT_EQ(cgZ->text(), "0");
+    // Another window takes the keyboard (a dialog opens): the release will not come here.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(w.t.window.get(), &deactivate);
+    EXPECT_EQ(w.Tick().x, 0.0);
+}
+
 TEST(KeyboardWindow, LegendOnF1AndInTheViewsMenuNamesTheSource)
 {
     KeyWindow w;
