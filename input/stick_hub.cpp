@@ -36,9 +36,12 @@ void CStickHub::Poll()
 {
     m_state.skewSteps = 0;
     const std::uint64_t changes = m_device.PlugChanges();
-    const bool plugged = changes != m_seenChanges;
+    if (changes != m_seenChanges) m_lookForSticks = true;
     m_seenChanges = changes;
-    if (m_state.kind == StickKind::kNone && plugged) TakeUpPlugged();
+    if (m_state.kind == StickKind::kNone && m_lookForSticks) {
+        m_lookForSticks = false;
+        TakeUpPlugged();
+    }
 
     switch (m_state.kind) {
     case StickKind::kJoystick:
@@ -143,6 +146,8 @@ void CStickHub::Unplugged()
     m_notice = std::string(pad ? "Game controller" : "Joystick") + named +
                " unplugged: the stick is at rest";
     m_state = StickState{};
+    // Another stick may still be plugged in.
+    m_lookForSticks = true;
 }
 
 std::string CStickHub::TakeNotice()

@@ -33,7 +33,8 @@ public:
 
     // Once per tick. A joystick is polled as the main window always polled it: once its read
     // has failed, its axes are 0 from the next tick on, and now its buttons are released too.
-    // With no stick in use, one that has been plugged in is taken up.
+    // With no stick in use, one that has been plugged in (or another one that is still plugged
+    // in when the one in use goes) is taken up.
     void Poll();
 
     const StickState& State() const { return m_state; }
@@ -53,6 +54,7 @@ private:
     CJoyStick& m_reader;
     StickState m_state;
     std::uint64_t m_seenChanges = 0;
+    bool m_lookForSticks = false;  // sticks came or went since the last look
     std::uint32_t m_padNumber = 0;
     double m_padRestX = 0.0;
     double m_padRestY = 0.0;

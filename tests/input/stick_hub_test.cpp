@@ -97,6 +97,25 @@ TEST_F(StickHubTest, JoystickUnpluggedRestsAndPluggedInAgainIsTakenUp)
     EXPECT_TRUE(questions.empty());
 }
 
+TEST_F(StickHubTest, WhenTheStickInUseGoesAnotherStillPluggedInTakesOver)
+{
+    VirtualStick& first = Attach(3, 4, "first stick");
+    VirtualStick& second = Attach(3, 4, "second stick");
+    CJoyStick reader(device);
+    CStickHub hub(device, reader);
+    hub.Poll();
+    EXPECT_EQ(hub.SourceName(), "joystick 'first stick'");
+    Detach(first);
+    hub.Poll();
+    hub.Poll();
+    EXPECT_EQ(hub.State().kind, StickKind::kNone);
+    hub.Poll();
+    EXPECT_EQ(hub.SourceName(), "joystick 'second stick'");
+    Axes(second, {0, 32767, 0});
+    hub.Poll();
+    EXPECT_GT(hub.State().y, 0.99);
+}
+
 TEST_F(StickHubTest, WithoutAStickAtStartAGameControllerPluggedInLaterDrives)
 {
     CJoyStick reader(device);
