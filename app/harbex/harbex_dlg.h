@@ -4,7 +4,6 @@
 
 #include <QIcon>
 
-#include <memory>
 #include <string>
 
 #include "config_ui/dialog_builder.h"
