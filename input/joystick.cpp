@@ -42,3 +42,16 @@ void CJoyStick::Poll()
     for (int k = 0; k < 4; ++k) m_buttons[k] = static_cast<std::int32_t>((m_sample.buttons >> k) & 1u);
     m_axisZ = NormalisePosition(m_sample.z) - m_restZ;
 }
+
+bool CJoyStick::TakeUp(std::uint32_t number)
+{
+    JoystickSample sample;
+    if (m_device->Read(number, sample) != kJoystickOk) return false;
+    m_deviceId = number;
+    m_lastError = kJoystickOk;
+    m_sample = sample;
+    m_restX = NormalisePosition(m_sample.x);
+    m_restY = NormalisePosition(m_sample.y);
+    m_restZ = NormalisePosition(m_sample.z);
+    return true;
+}

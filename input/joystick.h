@@ -23,6 +23,10 @@ public:
     // One device read while the stick works; once a read has failed the reader stays failed.
     void Poll();
 
+    // Takes up stick `number` after start-up (one plugged in during the run): reads it once, and
+    // on success uses it from now on, its position now being the rest position. Never asks.
+    bool TakeUp(std::uint32_t number);
+
     std::uint32_t m_deviceId = 0;
     double m_axisX = 0.0;
     double m_axisY = 0.0;

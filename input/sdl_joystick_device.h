@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "input/joystick_device.h"
 
 struct _SDL_Joystick;
+struct _SDL_GameController;
 
 // SDL axis value -32768..32767 as a position 0..65535.
 constexpr std::uint32_t AxisToPosition(std::int16_t value)
@@ -29,7 +32,18 @@ public:
 
     std::uint32_t Read(std::uint32_t number, JoystickSample& sample) override;
 
+    // Sticks listed by SDL; the count grows when that list (by SDL's instance ids) changes.
+    std::uint64_t PlugChanges() override;
+    std::uint32_t StickCount() override;
+    // Sticks in SDL's game-controller database (or given a mapping) are game controllers.
+    bool IsGamepad(std::uint32_t number) override;
+    std::uint32_t ReadGamepad(std::uint32_t number, GamepadSample& sample) override;
+    std::string Name(std::uint32_t number) override;
+
 private:
     bool m_started = false;
     std::map<std::uint32_t, _SDL_Joystick*> m_open;
+    std::map<std::uint32_t, _SDL_GameController*> m_pads;
+    std::vector<std::int32_t> m_listed;  // instance ids at the last look
+    std::uint64_t m_plugChanges = 0;
 };

@@ -3,11 +3,12 @@
 
 #include <string>
 
-// Control ids of the main window's fields that the simulation writes.
+// Control ids of the main window's fields that the simulation step and the clock tick write.
 enum ReadoutId {
     kReadoutSkew = 1001,
     kReadoutSwing = 1004,
     kReadoutWagon = 1005,
+    kReadoutSimulationTime = 1006,
     kReadoutTrolley = 1007,
     kReadoutLength = 1008,
 };

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "harbex_dlg.h"
+#include "tick_input.h"
 #include "input/joystick_question.h"
 #include "params/crane_parameters.h"
 #include "params/qsettings_store.h"
@@ -40,6 +41,7 @@ bool CHarbexApp::InitInstance()
     {
         CHarbexDlg dialog;
         theMainDialog = &dialog;
+        dialog.TickInput().UseRunFiles(std::move(m_runFiles));
         dialog.exec();
     }
     theMainDialog = nullptr;

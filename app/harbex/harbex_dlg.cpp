@@ -13,14 +13,12 @@
 #include "config_ui/hb_config.h"
 #include "config_ui/main_window_ref.h"
 #include "params/crane_parameters.h"
-#include "params/number_text.h"
 #include "res/dialog_templates.h"
 #include "res/resource_images.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
 #include "sim/crane_state.h"
-#include "sim/simulation_step.h"
-#include "slider_from_axis.h"
+#include "tick_input.h"
 #include "view_notice.h"
 
 namespace {
@@ -39,6 +37,7 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
     MarkAsMainWindow(this);
     BuildControls(makeSceneControl);
     BindMessages();
+    m_tickInput = new CTickInput(*this, joystickDevice, m_joystick);
 }
 
 CHarbexDlg::~CHarbexDlg()
@@ -114,13 +113,13 @@ void CHarbexDlg::OnInitDialog()
         m_slider->setTickInterval(1);
         m_slider->setSingleStep(1);
     }
-    m_simTime = 0.0;
+    m_simClock.simTime = 0.0;
 }
 
 void CHarbexDlg::OnTimer()
 {
     try {
-        ClockTick();
+        Tick();
     } catch (const std::exception& error) {
         // The tick ends where it failed; the clock keeps running.
         ReportTickError(error.what());
@@ -135,7 +134,7 @@ void CHarbexDlg::WatchMotion()
     // From the state the tick left, outside the model; the read-outs keep the model's texts.
     switch (m_motionWatch.AfterTick(theCraneState ? &*theCraneState : nullptr)) {
     case MotionWatch::Change::kBecameUnstable:
-        m_unstableText = UnstableMotionText(m_simTime);
+        m_unstableText = UnstableMotionText(m_simClock.simTime);
         ReportTickError(m_unstableText);
         m_viewNotice->ShowText(QString::fromStdString(m_unstableText));
         break;
@@ -151,29 +150,22 @@ void CHarbexDlg::WatchMotion()
     }
 }
 
-void CHarbexDlg::ClockTick()
+void CHarbexDlg::Tick()
 {
-    if (m_joystick.m_lastError != 0) {
-        m_joystick.m_axisX = 0.0;
-        m_joystick.m_axisY = 0.0;
-        m_joystick.m_axisZ = 0.0;
-    } else {
-        m_joystick.Poll();
-        const double v = m_joystick.m_axisZ * 11.0;
-        if (m_slider) {
-            if (const auto position = SliderPositionFromAxis(v, m_slider->minimum(), m_slider->maximum()))
-                m_slider->setValue(*position);
-        }
+    // The stick (polled here, once per tick), the keys or a recording; the slider follows them.
+    const OperatorInput input = m_tickInput->NextInput(m_input);
+    // A Reset counts for this tick only, even when the tick fails.
+    m_input.reset = false;
+    try {
+        ClockTick(m_simClock, input);
+    } catch (...) {
+        m_tickInput->AfterTick(m_simClock.simTime);
+        throw;
     }
-    const int p = m_slider ? m_slider->value() : 0;
-    SimulationStep(0.02, 3, static_cast<float>(m_joystick.m_axisX / 6.0),
-                   static_cast<float>(m_joystick.m_axisY / 3.0), m_joystick.m_buttons,
-                   p / 180.0 * 3.14159265358979);
-    m_simTime = m_simTime + 0.06;
-    SetFieldText(kSimulationTime, FormatFixed(m_simTime, 6, 2));
+    m_tickInput->AfterTick(m_simClock.simTime);
 
     // From the 17th tick on the scene fills its area; once here, then on every resize.
-    if (!m_sceneFilled && m_simTime > 1.0) {
+    if (!m_sceneFilled && m_simClock.simTime > 1.0) {
         m_sceneFilled = true;
         PlaceSceneControl();
     }
@@ -200,17 +192,21 @@ QString CHarbexDlg::TickErrorText() const
 
 void CHarbexDlg::OnChangeLoadCgZ()
 {
-    theCraneParameters.loadCgZ = TextToNumber(Field(kLoadCgZ)->text().toStdString());
+    m_input.cgZText = Field(kLoadCgZ)->text().toStdString();
+    SetLoadCgZText(m_simClock, m_input.cgZText);
 }
 
 void CHarbexDlg::OnChangeLoadMass()
 {
-    theCraneParameters.loadMass = TextToNumber(Field(kLoadMass)->text().toStdString());
+    m_input.massText = Field(kLoadMass)->text().toStdString();
+    SetLoadMassText(m_simClock, m_input.massText);
 }
 
 void CHarbexDlg::OnReset()
 {
+    // At once, as the button always did; the next tick's input says so too.
     theCraneParameters.stateInitialised = 0;
+    m_input.reset = true;
 }
 
 void CHarbexDlg::OnConfigure()
@@ -228,7 +224,7 @@ void CHarbexDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     // During the first 16 ticks a resize leaves the scene control alone.
-    if (m_simTime > 1.0)
+    if (m_simClock.simTime > 1.0)
         PlaceSceneControl();
 }
 

@@ -9,9 +9,11 @@
 #include "config_ui/dialog_builder.h"
 #include "input/joystick.h"
 #include "scene_control.h"
+#include "sim/clock_tick.h"
 #include "sim/motion_watch.h"
 #include "sim/readouts.h"
 
+class CTickInput;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -25,7 +27,7 @@ public:
     // Control ids of template 102 that the window looks up.
     enum ControlId {
         kExit = 1,
-        kSimulationTime = 1006,
+        kSimulationTime = kReadoutSimulationTime,
         kSceneControl = 1002,
         kLoadCgZ = 1003,
         kLoadMass = 1009,
@@ -55,10 +57,14 @@ public:
     QLineEdit* Field(int controlId) const;
     QWidget* SceneWidget() const { return m_sceneControl.widget; }
     QTimer* Clock() const { return m_clock; }
+    // The simulated time shown in field 1006.
+    double SimTime() const { return m_simClock.simTime; }
     // The text last shown for an error that escaped a tick; empty when none did.
     QString TickErrorText() const;
 
-    double m_simTime = 0.0;
+    // Where the ticks' input comes from (stick, keys, a recording) and where the run is written.
+    CTickInput& TickInput() const { return *m_tickInput; }
+
     QIcon m_hIcon;
     CJoyStick m_joystick;
     QSlider* m_slider = nullptr;
@@ -70,7 +76,7 @@ protected:
 private:
     void BuildControls(const SceneControlFactory& makeSceneControl);
     void BindMessages();
-    void ClockTick();
+    void Tick();
     void ReportTickError(const std::string& text);
     // Names a load that runs away, in the view and where tick errors show, until it is steady.
     void WatchMotion();
@@ -78,6 +84,11 @@ private:
 
     SceneControl m_sceneControl;
     QTimer* m_clock = nullptr;
+    // The simulated time and the load field texts in force.
+    SimulationClock m_simClock;
+    // The next tick's input: the joystick's part is read at the tick, the rest as it happens.
+    OperatorInput m_input;
+    CTickInput* m_tickInput = nullptr;
     QLabel* m_errorLabel = nullptr;
     std::string m_lastTickError;
     CViewNotice* m_viewNotice = nullptr;

@@ -1,21 +1,12 @@
-// Operator input over time, read from the commands file.
+// Operator input over time, read from the commands file (either form, see input/commands_format).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-// One row: the joystick and slider from `tick` on, until the next row.
-struct CommandRow {
-    std::int64_t tick = 0;
-    double x = 0.0;
-    double y = 0.0;
-    std::int32_t slider = 0;
-    std::int32_t buttons[4] = {0, 0, 0, 0};
-    bool reset = false;
-};
+#include "input/commands_format.h"
 
-extern const char* const kCommandsHeader;
-
-// Reads and checks the whole file; raises InputError with the file, line and what is wrong.
-std::vector<CommandRow> ReadCommandsFile(const std::string& path);
+// Reads and checks the whole file; raises InputError with the file, line and what is wrong. Each
+// row's input starts from the one before it (the first from `atStart`), so what a row does not
+// give holds on.
+std::vector<CommandRow> ReadCommandsFile(const std::string& path, const OperatorInput& atStart);

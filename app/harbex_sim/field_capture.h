@@ -1,14 +1,11 @@
-// The main window's fields as harbex-sim keeps them: the read-outs the simulation step writes
-// through theMainDialog, and the simulated time the clock writes.
+// The main window's fields as harbex-sim keeps them: the read-outs that the simulation step and
+// the clock tick write through theMainDialog.
 #pragma once
 
 #include <map>
 #include <string>
 
 #include "sim/readouts.h"
-
-// Control id of the simulated time field.
-constexpr int kSimulationTimeField = 1006;
 
 class FieldCapture : public IMainDialog {
 public:

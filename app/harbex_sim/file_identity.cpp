@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "error_text.h"
+#include "params/error_text.h"
 #include "input_error.h"
 
 namespace {

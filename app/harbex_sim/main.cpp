@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "commands_file.h"
-#include "error_text.h"
+#include "params/error_text.h"
 #include "field_capture.h"
 #include "file_identity.h"
 #include "input_error.h"
@@ -24,13 +24,14 @@
 #include "params/crane_parameters.h"
 #include "params/number_text.h"
 #include "params/qsettings_store.h"
+#include "params/setting_keys.h"
 #include "scene/scene_manager.h"
 #include "scene/standin_browser.h"
 #include "scene_log.h"
+#include "sim/clock_tick.h"
 #include "sim/crane_state.h"
 #include "sim/motion_watch.h"
 #include "sim/readouts.h"
-#include "sim/simulation_step.h"
 #include "trace_writer.h"
 
 namespace {
@@ -123,20 +124,17 @@ void CheckFilesApart(const Options& options)
     CheckDistinctFiles(files);
 }
 
-struct Joystick {
-    double x = 0.0;
-    double y = 0.0;
-    std::int32_t slider = 0;
-    std::int32_t buttons[4] = {0, 0, 0, 0};
-};
-
 int Run(const Options& options)
 {
     CheckFilesApart(options);
     LoadParameters(options);
+    // The joystick at rest and the load fields' texts until the commands say otherwise.
+    OperatorInput input;
+    input.massText = options.mass;
+    input.cgZText = options.cgz;
     std::vector<CommandRow> rows;
     if (!options.commandsFile.empty())
-        rows = ReadCommandsFile(options.commandsFile);
+        rows = ReadCommandsFile(options.commandsFile, input);
     if (!options.saveSettingsFile.empty())
         CheckWritable(options.saveSettingsFile);
 
@@ -160,39 +158,27 @@ int Run(const Options& options)
     theSceneManager.Initialize(&world, "./hbx.wrl");
     FieldCapture fields;
     theMainDialog = &fields;
-    theCraneParameters.loadCgZ = TextToNumber(options.cgz);
-    theCraneParameters.loadMass = TextToNumber(options.mass);
-    double simTime = 0.0;
+    SimulationClock clock;
+    SetLoadCgZText(clock, input.cgZText);
+    SetLoadMassText(clock, input.massText);
 
     if (trace.IsOpen())
         WriteTraceHeader(trace);
-    Joystick joystick;
     std::size_t nextRow = 0;
     bool tickFailed = false;
     MotionWatch motion;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
-        bool reset = false;
         if (nextRow < rows.size() && rows[nextRow].tick == tick) {
-            const CommandRow& row = rows[nextRow++];
-            joystick.x = row.x;
-            joystick.y = row.y;
-            joystick.slider = row.slider;
-            for (int b = 0; b < 4; ++b)
-                joystick.buttons[b] = row.buttons[b];
-            reset = row.reset;
+            // A recording's settings apply once, before the row's field texts and Reset.
+            for (const auto& [key, value] : rows[nextRow].settings)
+                ApplySetting(theCraneParameters, key, value);
+            input = rows[nextRow++].input;
         }
-        if (reset)
-            theCraneParameters.stateInitialised = 0;
         sceneLog.SetTick(tick);
 
-        // One clock tick. An error ends the tick where it failed: the time does not advance.
+        // An error ends the tick where it failed: the time does not advance.
         try {
-            const float hoistCommand = static_cast<float>(joystick.x / 6.0);
-            const float trolleyCommand = static_cast<float>(joystick.y / 3.0);
-            const double skewCommand = joystick.slider / 180.0 * 3.14159265358979;
-            SimulationStep(0.02, 3, hoistCommand, trolleyCommand, joystick.buttons, skewCommand);
-            simTime = simTime + 0.06;
-            fields.SetFieldText(kSimulationTimeField, FormatFixed(simTime, 6, 2));
+            ClockTick(clock, input);
         } catch (const std::exception& error) {
             if (!tickFailed)
                 std::fprintf(stderr, "harbex-sim: tick %lld: %s\n", static_cast<long long>(tick),
@@ -200,15 +186,17 @@ int Run(const Options& options)
             tickFailed = true;
         }
         sceneLog.ThrowIfFailed();
+        // Reset is pressed once, on its row's tick.
+        input.reset = false;
         // Watched from outside the model: the run goes on with the same output.
         if (motion.AfterTick(theCraneState ? &*theCraneState : nullptr) ==
             MotionWatch::Change::kBecameUnstable)
             std::fprintf(stderr,
                          "harbex-sim: warning: tick %lld: the load's motion became unstable at %s s "
                          "(the model's values are no longer finite); a reset restarts it\n",
-                         static_cast<long long>(tick), FormatFixed(simTime, 0, 2).c_str());
+                         static_cast<long long>(tick), FormatFixed(clock.simTime, 0, 2).c_str());
         if (trace.IsOpen() && theCraneState)
-            WriteTraceRow(trace, tick, simTime, *theCraneState);
+            WriteTraceRow(trace, tick, clock.simTime, *theCraneState);
     }
     theMainDialog = nullptr;
     // The main window's destruction ends the thread's COM use once.
@@ -226,7 +214,7 @@ int Run(const Options& options)
 
     const std::pair<const char*, int> finalFields[] = {
         {"Length", kReadoutLength}, {"Trolley", kReadoutTrolley}, {"Wagon", kReadoutWagon},
-        {"Swing", kReadoutSwing},   {"Skew", kReadoutSkew},       {"Time", kSimulationTimeField},
+        {"Swing", kReadoutSwing},   {"Skew", kReadoutSkew},       {"Time", kReadoutSimulationTime},
     };
     for (const auto& [label, id] : finalFields)
         WriteStandardOutput(std::string(label) + "=\"" + fields.Text(id) + "\"\n");

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "error_text.h"
+#include "params/error_text.h"
 #include "input_error.h"
 
 const char* const kUsage =
@@ -22,6 +22,8 @@ const char* const kUsage =
     "  --cgz TEXT            text of the CG_Z field (default 0)\n"
     "  --commands FILE       operator input over time: CSV with the header\n"
     "                        tick,x,y,slider,b1,b2,b3,b4,reset\n"
+    "                        or a recording of the window (harbex --record), with\n"
+    "                        mass,cgz,set added\n"
     "  --trace FILE|-        one CSV row per tick\n"
     "  --scene-log FILE|-    every value sent to the scene\n"
     "  --save-settings FILE  write the parameter set to FILE after the run\n"

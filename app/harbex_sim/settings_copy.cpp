@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "error_text.h"
+#include "params/error_text.h"
 #include "input_error.h"
 
 namespace {

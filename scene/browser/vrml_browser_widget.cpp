@@ -347,5 +347,10 @@ void VrmlBrowserWidget::contextMenuEvent(QContextMenuEvent* event)
     QAction* back = menu.addAction(tr("Back to the viewpoint\tHome"), this,
                                    [this] { ReturnToViewpoint(); });
     back->setEnabled(HasWorld());
+    // What the window adds to the view (the key legend).
+    if (!actions().isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(actions());
+    }
     menu.exec(event->globalPos());
 }

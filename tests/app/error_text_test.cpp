@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "error_text.h"
+#include "params/error_text.h"
 
 namespace {
 

@@ -43,11 +43,17 @@ std::string SimFolder::Read(const std::string& name) const
 SimRun SimFolder::Run(const std::vector<std::string>& args, int timeoutSeconds,
                       StandardOutput standardOutput) const
 {
+    return RunProgram(HARBEX_SIM_PATH, args, timeoutSeconds, standardOutput);
+}
+
+SimRun SimFolder::RunProgram(const std::string& programPath, const std::vector<std::string>& args,
+                             int timeoutSeconds, StandardOutput standardOutput) const
+{
     const std::string outPath = Path(".stdout");
     const std::string errPath = Path(".stderr");
     const pid_t child = fork();
     if (child < 0)
-        throw std::runtime_error("cannot start harbex-sim");
+        throw std::runtime_error("cannot start " + programPath);
     if (child == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -65,7 +71,7 @@ SimRun SimFolder::Run(const std::vector<std::string>& args, int timeoutSeconds,
         }
         setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
         std::vector<char*> argv;
-        std::string program = HARBEX_SIM_PATH;
+        std::string program = programPath;
         argv.push_back(program.data());
         std::vector<std::string> copies = args;
         for (std::string& arg : copies)

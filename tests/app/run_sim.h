@@ -29,6 +29,9 @@ public:
     // has not ended after timeoutSeconds (0: no limit) is killed.
     SimRun Run(const std::vector<std::string>& args, int timeoutSeconds = 0,
                StandardOutput out = StandardOutput::kCaptured) const;
+    // Runs another program (the window program) the same way.
+    SimRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      int timeoutSeconds = 0, StandardOutput out = StandardOutput::kCaptured) const;
 
 private:
     std::string root_;

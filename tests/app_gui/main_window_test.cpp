@@ -14,12 +14,17 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "harbex_dlg.h"
 #include "input/joystick_question.h"
 #include "params/crane_parameters.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
+#include "sim/clock_tick.h"
+#include "sim/crane_state.h"
+#include "sim/skew_estimator.h"
+#include "sim/wagon_drive.h"
 #include "slider_from_axis.h"
 #include "window_fixture.h"
 
@@ -53,7 +58,7 @@ TEST(MainWindow, InitialisationSetsLoadFieldsSliderAndWorld)
     EXPECT_EQ(slider->tickInterval(), 1);
     EXPECT_EQ(slider->singleStep(), 1);
     EXPECT_EQ(slider->value(), 0);
-    EXPECT_EQ(t.window->m_simTime, 0.0);
+    EXPECT_EQ(t.window->SimTime(), 0.0);
 
     EXPECT_EQ(t.standin.LoadedUrl(), "./hbx.wrl");
     EXPECT_TRUE(theSceneManager.IsConnected());
@@ -70,7 +75,7 @@ TEST(MainWindow, ClockStartsAtShowWithAShortInterval)
     EXPECT_GT(t.window->Clock()->interval(), 0);  // no busy loop
     EXPECT_LE(t.window->Clock()->interval(), 20);
     // Letting it run ticks the crane without being asked.
-    QTRY_VERIFY_WITH_TIMEOUT(t.window->m_simTime > 0.1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(t.window->SimTime() > 0.1, 5000);
     t.window->Clock()->stop();
 }
 
@@ -85,6 +90,70 @@ TEST(MainWindow, SimulatedTimeAdvancesSixHundredthsPerTick)
     EXPECT_EQ(t.Text(1008), "25.");
     t.Ticks(16);
     EXPECT_EQ(t.Text(CHarbexDlg::kSimulationTime), "  1.02");
+}
+
+// What the window's ticks leave in the crane, every value the operator's input reaches.
+std::vector<double> CraneSnapshot()
+{
+    CraneState& s = *theCraneState;
+    return {s.trolleyDrivePos, s.hoistLength,    s.skewControlActive ? 1.0 : 0.0,
+            s.wagonShift,      s.wagonPos,       s.wagonSpeed,
+            s.loadPos(0, 0),   s.loadPos(1, 0),  s.loadPos(2, 0),
+            s.angles(2, 0),    s.cgOffset(2, 0), s.simMass};
+}
+
+// The crane model as at process start, with every controller on a button (skew while 1 is held,
+// sway while 2 is released, swing while 3 is released) so that each button changes the run.
+void RestartCrane()
+{
+    apptest::LoadDefaultParameters();
+    theCraneParameters.skew = 1;
+    theCraneParameters.skewMode = 1;
+    theCraneParameters.sway = 2;
+    theCraneParameters.swing = 3;
+    theCraneState.reset();
+    theWagonDriveMemory = WagonDriveMemory{};
+    theSkewEstimator = SkewEstimator{};
+}
+
+// The window's tick hands the stick's axes and buttons, the slider and the typed load fields to
+// the clock tick unchanged: a direct tick with that input ends in the same crane.
+TEST(MainWindow, TickPassesTheJoystickSliderAndFieldsToTheClockTick)
+{
+    RestartCrane();
+    WindowTest t;
+    RestartCrane();
+    t.ShowStopped();
+    t.joystick.sample.x = RawAbove(32768, 0.6);
+    t.joystick.sample.y = RawAbove(32768, -0.9);
+    t.joystick.sample.z = RawAbove(32768, 7.5 / 11.0);  // the slider to 7
+    t.joystick.sample.buttons = 0b0101;                  // buttons 1 and 3
+    QLineEdit* mass = t.window->Field(CHarbexDlg::kLoadMass);
+    mass->selectAll();
+    QTest::keyClicks(mass, "31000");
+    QLineEdit* cgZ = t.window->Field(CHarbexDlg::kLoadCgZ);
+    cgZ->selectAll();
+    QTest::keyClicks(cgZ, "1.5");
+    // Long enough for the hoist and trolley speeds to ramp past half their commands.
+    t.Ticks(12);
+    ASSERT_EQ(t.window->m_slider->value(), 7);
+    const std::vector<double> windowRun = CraneSnapshot();
+
+    OperatorInput input;
+    input.x = NormalisePosition(RawAbove(32768, 0.6)) - NormalisePosition(32768);
+    input.y = NormalisePosition(RawAbove(32768, -0.9)) - NormalisePosition(32768);
+    input.slider = 7;
+    input.buttons[0] = 1;
+    input.buttons[2] = 1;
+    input.massText = "31000";
+    input.cgZText = "1.5";
+    RestartCrane();
+    theMainDialog = nullptr;
+    SimulationClock clock;
+    for (int tick = 0; tick < 12; ++tick)
+        ClockTick(clock, input);
+    EXPECT_EQ(CraneSnapshot(), windowRun);
+    EXPECT_EQ(clock.simTime, t.window->SimTime());
 }
 
 struct SliderRow {
@@ -255,12 +324,12 @@ TEST(MainWindow, ClockKeepsTickingWhileTheConfigurationDialogRuns)
     double timeAtOpen = -1.0;
     double timeBeforeClose = -1.0;
     bool sawDialog = false;
-    QTimer::singleShot(0, [&] { timeAtOpen = t.window->m_simTime; });
+    QTimer::singleShot(0, [&] { timeAtOpen = t.window->SimTime(); });
     QTimer::singleShot(400, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         sawDialog = modal && modal != t.window.get() &&
                     modal->windowTitle() == "Velko Container Crane Configurations";
-        timeBeforeClose = t.window->m_simTime;
+        timeBeforeClose = t.window->SimTime();
         if (modal && modal != t.window.get())
             modal->close();
     });
@@ -288,7 +357,7 @@ TEST(MainWindow, ErrorInATickIsShownOnceAndTheClockRunsOn)
     const std::string written = testing::internal::GetCapturedStderr();
 
     // The failing ticks end before the time is advanced.
-    EXPECT_EQ(t.window->m_simTime, 0.06);
+    EXPECT_EQ(t.window->SimTime(), 0.06);
     EXPECT_EQ(t.Text(CHarbexDlg::kSimulationTime), "  0.06");
     const QString shown = t.window->TickErrorText();
     EXPECT_TRUE(shown.contains("COM error")) << shown.toStdString();
@@ -310,7 +379,7 @@ TEST(MainWindow, ErrorInATickIsShownOnceAndTheClockRunsOn)
     QTest::qWait(100);
     EXPECT_TRUE(t.window->Clock()->isActive());
     site.failing = false;
-    QTRY_VERIFY_WITH_TIMEOUT(t.window->m_simTime > 0.3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(t.window->SimTime() > 0.3, 5000);
     t.window->Clock()->stop();
     testing::internal::GetCapturedStderr();
 }
@@ -409,7 +478,7 @@ TEST_P(RunEnds, ByExitEnterEscOrCloseBox)
     });
     EXPECT_EQ(t.window->exec(), GetParam().result);
     EXPECT_FALSE(t.window->isVisible());
-    EXPECT_GT(t.window->m_simTime, 0.0);
+    EXPECT_GT(t.window->SimTime(), 0.0);
     // Destruction ends the apartment use the scene link began.
     t.window.reset();
     EXPECT_EQ(com::ApartmentInitCount(), apartment);

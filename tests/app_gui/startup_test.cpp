@@ -86,7 +86,7 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings)
             caption = box->windowTitle().toStdString();
             box->button(QMessageBox::Yes)->click();
         } else if (auto* window = qobject_cast<CHarbexDlg*>(modal)) {
-            if (window->m_simTime < 1.1)
+            if (window->SimTime() < 1.1)
                 return;  // let it run past the 17th tick
             sawWindow = true;
             wasMainDialog = theMainDialog == window;

@@ -10,81 +10,9 @@
 #include "input/joystick.h"
 #include "input/joystick_question.h"
 #include "input/sdl_joystick_device.h"
+#include "virtual_sticks.h"
 
 namespace {
-
-struct VirtualStick {
-    SDL_Joystick* handle = nullptr;
-    SDL_JoystickID id = -1;
-};
-
-class SdlStickTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // Only virtual sticks: no HID devices behind SDL's back.
-        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
-        ASSERT_TRUE(device.Start()) << SDL_GetError();
-        if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is attached";
-        SetJoystickQuestion([this](const std::string& text, const std::string&) {
-            questions.push_back(text);
-            return true;
-        });
-    }
-
-    void TearDown() override
-    {
-        SetJoystickQuestion(nullptr);
-        for (VirtualStick& stick : sticks) Detach(stick);
-    }
-
-    VirtualStick& Attach(int axes, int buttons)
-    {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-        desc.naxes = static_cast<Uint16>(axes);
-        desc.nbuttons = static_cast<Uint16>(buttons);
-        desc.name = "test stick";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        VirtualStick stick;
-        stick.handle = SDL_JoystickOpen(index);
-        EXPECT_NE(stick.handle, nullptr) << SDL_GetError();
-        stick.id = SDL_JoystickInstanceID(stick.handle);
-        sticks.push_back(stick);
-        return sticks.back();
-    }
-
-    void Detach(VirtualStick& stick)
-    {
-        if (!stick.handle) return;
-        for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-            if (SDL_JoystickGetDeviceInstanceID(index) == stick.id) SDL_JoystickDetachVirtual(index);
-        }
-        SDL_JoystickClose(stick.handle);
-        stick.handle = nullptr;
-    }
-
-    static void Axes(const VirtualStick& stick, std::vector<Sint16> values)
-    {
-        for (int axis = 0; axis < static_cast<int>(values.size()); ++axis) {
-            ASSERT_EQ(SDL_JoystickSetVirtualAxis(stick.handle, axis, values[axis]), 0) << SDL_GetError();
-        }
-    }
-
-    static void Buttons(const VirtualStick& stick, std::vector<int> pressed, int count)
-    {
-        for (int button = 0; button < count; ++button) {
-            const bool down = std::find(pressed.begin(), pressed.end(), button) != pressed.end();
-            ASSERT_EQ(SDL_JoystickSetVirtualButton(stick.handle, button, down), 0) << SDL_GetError();
-        }
-    }
-
-    SdlJoystickDevice device;
-    std::deque<VirtualStick> sticks;  // references stay valid as sticks are added
-    std::vector<std::string> questions;
-};
 
 struct AxisRow {
     Sint16 value;

@@ -19,9 +19,9 @@ using simtest::kSubsteps;
 // An operator who keeps hoisting and travelling between moving targets (so the crane stays in
 // its working range over a million ticks), sweeps the slider to and fro and leaves the three
 // controllers on (their buttons released, modes 0), now and then pressing the unused button 4.
-simtest::TickCommands LongRunOperator(std::int64_t tick, const CraneState* s,
+StepCommands LongRunOperator(std::int64_t tick, const CraneState* s,
                                       bool longCables) {
-    simtest::TickCommands c{};
+    StepCommands c;
     const double hoistTarget = longCables ? 100 : 25 + 15 * simtest::Triangle(tick, 4000);
     const double trolleyTarget = 40 * simtest::Triangle(tick + 1500, 6000);
     const double length = s ? s->hoistLength : 25;
@@ -87,7 +87,7 @@ TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
     double longestCable = 0;
 
     for (std::int64_t tick = 1; tick <= kTicks; ++tick) {
-        simtest::TickCommands c =
+        StepCommands c =
             LongRunOperator(tick, theCraneState ? &*theCraneState : nullptr,
                             tick >= kLongHoistStart && tick < kLongHoistEnd);
         if (tick % 100000 == 0 || tick == kSlackReset || tick == kSlackEnd) {

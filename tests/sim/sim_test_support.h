@@ -10,6 +10,7 @@
 
 #include "params/crane_parameters.h"
 #include "params/settings_store.h"
+#include "sim/clock_tick.h"
 #include "sim/crane_state.h"
 #include "sim/initialise_crane_state.h"
 #include "sim/readouts.h"
@@ -84,14 +85,6 @@ inline double ToRadians(int degrees) { return degrees / 180.0 * 3.14159265358979
 
 namespace simtest {
 
-// Operator input of one tick, as the main window's clock hands it to the step.
-struct TickCommands {
-    float hoistCommand;
-    float trolleyCommand;
-    std::int32_t buttons[4];
-    double skewCommand;
-};
-
 // A triangle wave from -1 to 1 with the given period in ticks, exact in double.
 inline double Triangle(std::int64_t tick, std::int64_t period) {
     const std::int64_t half = period / 2;
@@ -102,8 +95,8 @@ inline double Triangle(std::int64_t tick, std::int64_t period) {
 
 // A busy operator: hoisting and travelling to and fro, sweeping the slider over its range and
 // working the skew and sway buttons (with the controllers of UseAllControllers).
-inline TickCommands BusyOperator(std::int64_t tick) {
-    TickCommands c{};
+inline StepCommands BusyOperator(std::int64_t tick) {
+    StepCommands c;
     c.hoistCommand = static_cast<float>(Triangle(tick, 400) * 0.3 / 6);
     c.trolleyCommand = static_cast<float>(Triangle(tick + 150, 600) * 0.5 / 3);
     c.buttons[0] = static_cast<std::int32_t>((tick / 250) % 2);

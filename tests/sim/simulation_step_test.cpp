@@ -175,7 +175,7 @@ TEST_F(SimulationStepTest, BusyRunFollowsThePinnedTrace) {
     std::size_t next = 0;
     for (int tick = 1; tick <= 2000; ++tick) {
         theCraneParameters.loadCgZ = tick >= 100 ? 1.0 : 0.0;
-        const simtest::TickCommands c = simtest::BusyOperator(tick);
+        const StepCommands c = simtest::BusyOperator(tick);
         Tick(c.hoistCommand, c.trolleyCommand, c.buttons, c.skewCommand);
         CraneState& s = *theCraneState;
         const double values[] = {s.loadPos(0, 0), s.loadPos(1, 0), s.loadPos(2, 0),

@@ -1,4 +1,4 @@
-#include "error_text.h"
+#include "params/error_text.h"
 
 namespace {
 

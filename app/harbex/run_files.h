@@ -1,0 +1,47 @@
+// What the window's command line asks of a run: a recording to write, one to play back, and a
+// trace of every tick. Everything is checked and opened before anything runs.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "input/commands_format.h"
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+struct RunFiles {
+    std::string recordPath;
+    OwnedFile record;
+    std::string tracePath;
+    OwnedFile trace;
+    std::string replayPath;
+    bool replaying = false;
+    std::vector<CommandRow> replay;
+};
+
+// Bad input on the window's command line: one line naming the option or the file and line.
+class RunOptionError : public std::runtime_error {
+public:
+    explicit RunOptionError(const std::string& what) : std::runtime_error(what) {}
+};
+
+struct WindowOptions {
+    bool help = false;
+    std::string record;
+    std::string replay;
+    std::string trace;
+};
+
+// Takes --record, --replay, --trace and --help; leaves single-dash arguments to Qt; raises
+// RunOptionError for any other "--" option or a missing value.
+WindowOptions ParseWindowOptions(int argc, char** argv);
+extern const char* const kWindowUsage;
+
+// Reads the recording to play and opens the files to write, in that order; raises RunOptionError.
+RunFiles OpenRunFiles(const WindowOptions& options);

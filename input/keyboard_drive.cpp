@@ -1,0 +1,87 @@
+#include "input/keyboard_drive.h"
+
+#include <algorithm>
+
+#include "sim/clock_tick.h"
+
+namespace {
+
+int Index(DriveKey key) { return static_cast<int>(key); }
+
+bool IsButton(DriveKey key) { return key >= DriveKey::kButton1 && key <= DriveKey::kButton4; }
+
+// A full stroke for one held key, none for both or neither.
+double Axis(const KeyboardDrive& keys, DriveKey minus, DriveKey plus, double stick)
+{
+    const bool down = keys.held[Index(minus)];
+    const bool up = keys.held[Index(plus)];
+    if (!down && !up)
+        return stick;
+    if (down && up)
+        return 0.0;
+    return down ? -1.0 : 1.0;
+}
+
+}  // namespace
+
+void PressDriveKey(KeyboardDrive& keys, DriveKey key, bool shift)
+{
+    if (key == DriveKey::kSkewLeft || key == DriveKey::kSkewRight) {
+        keys.skewSteps += key == DriveKey::kSkewLeft ? -1 : 1;
+        return;
+    }
+    if (IsButton(key)) {
+        bool& latch = keys.latched[Index(key) - Index(DriveKey::kButton1)];
+        if (shift) {
+            latch = !latch;
+            return;
+        }
+        latch = false;
+    }
+    keys.held[Index(key)] = true;
+}
+
+void ReleaseDriveKey(KeyboardDrive& keys, DriveKey key) { keys.held[Index(key)] = false; }
+
+void ReleaseDriveKeys(KeyboardDrive& keys) { std::fill(std::begin(keys.held), std::end(keys.held), false); }
+
+void ApplyDriveKeys(const KeyboardDrive& keys, OperatorInput& input)
+{
+    input.x = Axis(keys, DriveKey::kHoistUp, DriveKey::kHoistDown, input.x);
+    input.y = Axis(keys, DriveKey::kTrolleyOut, DriveKey::kTrolleyIn, input.y);
+    for (int b = 0; b < 4; ++b) {
+        if (keys.held[Index(DriveKey::kButton1) + b] || keys.latched[b])
+            input.buttons[b] = 1;
+    }
+}
+
+bool DriveKeysInUse(const KeyboardDrive& keys)
+{
+    for (int k = 0; k < Index(DriveKey::kSkewLeft); ++k) {
+        if (keys.held[k])
+            return true;
+    }
+    return std::any_of(std::begin(keys.latched), std::end(keys.latched), [](bool l) { return l; });
+}
+
+int TakeSkewSteps(KeyboardDrive& keys, int sliderPosition)
+{
+    const int steps = keys.skewSteps;
+    keys.skewSteps = 0;
+    return std::clamp(sliderPosition + steps, -10, 10);
+}
+
+std::vector<LegendRow> KeyLegend()
+{
+    return {
+        {"Right or D / Left or A", "trolley out (to the sea) / in, full speed while held"},
+        {"Up or W / Down or S", "hoist up / down, full speed while held"},
+        {"Q / E", "skew slider one degree down / up"},
+        {"1 2 3 4", "joystick buttons 1 to 4, pressed while held"},
+        {"Shift+1 .. Shift+4", "latch a button on; press it again to free it"},
+        {"PageUp / PageDown", "previous / next viewpoint"},
+        {"Home", "back to the viewpoint"},
+        {"F1", "show or hide these keys"},
+        {"Esc", "end the run"},
+    };
+}

@@ -1,0 +1,44 @@
+// The 26 persisted parameters by their settings keys: one setting applied from its stored text (as
+// the store would hand it to the load), and the texts that give back the values in force.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "params/crane_parameters.h"
+
+struct SettingKey {
+    enum class Kind { kText, kMillimetres, kChoice };
+    const char* section;
+    const char* key;
+    Kind kind;
+    double CraneParameters::*number;       // kText and kMillimetres
+    std::int32_t CraneParameters::*choice; // kChoice
+};
+
+// The key of that name (matched exactly, case included), or nullptr.
+const SettingKey* FindSettingKey(const std::string& key);
+const std::vector<SettingKey>& SettingKeys();
+
+// A whole number the store can hold: an unsigned 32-bit number, or a negative one whose 32-bit
+// pattern it keeps.
+bool ParseStoredNumber(const std::string& text, std::uint32_t& number);
+
+// Why KEY=VALUE cannot be set (unknown key, or a key held as a whole number with a text that is
+// not one in range), or empty when it can; worded after "--set: ".
+std::string SettingProblem(const std::string& key, const std::string& value);
+
+// Sets the parameter exactly as loading would from a store that held `value` under the key; the
+// caller has checked it with SettingProblem.
+void ApplySetting(CraneParameters& parameters, const std::string& key, const std::string& value);
+
+// The text that applies the parameter's value in force: 17 significant digits (an infinity as a
+// text that reads back as one), whole millimetres, or the choice as a whole number.
+std::string SettingText(const CraneParameters& parameters, const SettingKey& key);
+
+// KEY=VALUE for every persisted parameter whose value differs (bit for bit) between the two, in
+// the keys' order.
+std::vector<std::pair<std::string, std::string>> ChangedSettings(const CraneParameters& before,
+                                                                 const CraneParameters& after);

@@ -1,0 +1,57 @@
+// One clock tick of the simulator, the same for every front end: the operator's input of the tick
+// turned into the simulation step's commands, the step, and the simulated time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The tick's fixed timing: three sub-steps of 0.02 s, and 0.06 s added to the simulated time
+// (written as 0.06, which is not the double 0.02 x 3).
+constexpr double kTickDt = 0.02;
+constexpr std::int32_t kTickSubsteps = 3;
+constexpr double kTickTime = 0.06;
+
+// The stick's scaling: hoistCommand = x / 6 and trolleyCommand = y / 3 (m per tick), divided in
+// double and rounded to float; skewCommand = slider / 180 x pi, with pi to 15 significant digits.
+constexpr double kHoistAxisDivisor = 6.0;
+constexpr double kTrolleyAxisDivisor = 3.0;
+constexpr double kSliderPi = 3.14159265358979;
+
+// What the operator gives one tick, as a front end collects it.
+struct OperatorInput {
+    double x = 0.0;            // re-centred joystick X, -1..1: the hoist
+    double y = 0.0;            // re-centred joystick Y, -1..1: the trolley (forward is negative)
+    std::int32_t slider = 0;   // skew slider position in degrees, -10..10
+    std::int32_t buttons[4] = {0, 0, 0, 0};  // joystick buttons 1 to 4, 0 or 1
+    bool reset = false;        // Reset pressed since the last tick
+    std::string massText = "25000";  // the Mass field's text
+    std::string cgZText = "0";       // the CG_Z field's text
+};
+
+// The arguments of SimulationStep that come from the operator.
+struct StepCommands {
+    float hoistCommand = 0.0f;
+    float trolleyCommand = 0.0f;
+    std::int32_t buttons[4] = {0, 0, 0, 0};
+    double skewCommand = 0.0;
+};
+
+StepCommands StepCommandsFor(const OperatorInput& input);
+
+// What the clock keeps from tick to tick: the simulated time and the load field texts in force.
+struct SimulationClock {
+    double simTime = 0.0;
+    std::optional<std::string> massText;  // none until a text has been applied
+    std::optional<std::string> cgZText;
+};
+
+// The fields' change handlers: the text converted into loadMass (loadCgZ) at once, and kept as
+// the text in force.
+void SetLoadMassText(SimulationClock& clock, const std::string& text);
+void SetLoadCgZText(SimulationClock& clock, const std::string& text);
+
+// One tick: a field text that differs from the one in force is applied (CG_Z, then Mass), then a
+// Reset, then the step; then the simulated time advances and is written to the time read-out.
+// An error escapes from where it was raised: the time then stays as it was.
+void ClockTick(SimulationClock& clock, const OperatorInput& input);

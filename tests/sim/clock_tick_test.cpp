@@ -1,0 +1,190 @@
+// The clock tick: the operator's input turned into the step's commands (stick scaling, buttons,
+// slider angle), the step it runs, the simulated time, the load field texts and Reset.
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sim/clock_tick.h"
+#include "sim/simulation_step.h"
+#include "sim_test_support.h"
+
+namespace {
+
+// The step's commands for an input, written out as the clock must pass them.
+struct MappingRow {
+    const char* name;
+    double x;
+    double y;
+    std::int32_t slider;
+    std::int32_t buttons[4];
+    float hoistCommand;    // x / 6 in double, then rounded to float
+    float trolleyCommand;  // y / 3 in double, then rounded to float
+    double skewCommand;    // slider / 180 x 3.14159265358979, in this order
+};
+
+void PrintTo(const MappingRow& row, std::ostream* os) { *os << row.name; }
+
+const MappingRow kMappingRows[] = {
+    {"at rest", 0.0, 0.0, 0, {0, 0, 0, 0}, 0.0f, 0.0f, 0.0},
+    // -0.9 / 3 rounds to -0.300000012f; in float it would be -0.299999982f. 9 degrees differs in
+    // the last bit from 9 x pi / 180.
+    {"hoisting in, trolley out", 0.6, -0.9, 9, {1, 0, 1, 0}, 0.100000001f, -0.300000012f,
+     0.15707963267948952},
+    {"hoisting out, odd stick", -0.9, 0.123456789, -10, {1, 1, 1, 1}, -0.150000006f,
+     0.0411522612f, -0.17453292519943278},
+    {"full stick", 1.0, -1.0, 3, {0, 1, 0, 1}, 0.166666672f, -0.333333343f,
+     0.052359877559829834},
+};
+
+OperatorInput InputOf(const MappingRow& row) {
+    OperatorInput input;
+    input.x = row.x;
+    input.y = row.y;
+    input.slider = row.slider;
+    for (int b = 0; b < 4; ++b) {
+        input.buttons[b] = row.buttons[b];
+    }
+    return input;
+}
+
+// What a tick leaves in the crane, every value the commands reach.
+std::vector<double> Snapshot(CraneState& s) {
+    return {s.trolleyDrivePos, s.trolleySpeed, s.hoistLength,     s.hoistSpeed,
+            s.skewControlActive ? 1.0 : 0.0,    s.wagonShift,      s.wagonPos,
+            s.wagonSpeed,      s.loadPos(0, 0), s.loadPos(1, 0),  s.loadPos(2, 0),
+            s.angles(0, 0),    s.angles(1, 0),  s.angles(2, 0),   s.swingAngle};
+}
+
+class ClockTickMapping : public ::testing::TestWithParam<MappingRow> {
+protected:
+    // Every button matters: skew on button 1 held, sway on 2 and swing on 3 released.
+    void Restart() {
+        simtest::RestartProcess();
+        simtest::UseAllControllers(theCraneParameters);
+        theMainDialog = &dialog;
+    }
+    void TearDown() override { theMainDialog = nullptr; }
+
+    simtest::RecordingDialog dialog;
+};
+
+TEST_P(ClockTickMapping, GivesTheStepItsCommands) {
+    const MappingRow& row = GetParam();
+    const StepCommands commands = StepCommandsFor(InputOf(row));
+    EXPECT_EQ(commands.hoistCommand, row.hoistCommand);
+    EXPECT_EQ(commands.trolleyCommand, row.trolleyCommand);
+    EXPECT_EQ(commands.skewCommand, row.skewCommand);
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_EQ(commands.buttons[b], row.buttons[b]) << "button " << b + 1;
+    }
+}
+
+// The tick runs the step with those commands, 3 sub-steps of 0.02 s, and counts 0.06 s on.
+TEST_P(ClockTickMapping, RunsTheStepAsADirectCallWould) {
+    const MappingRow& row = GetParam();
+    constexpr int kTicks = 4;
+
+    Restart();
+    SimulationClock clock;
+    const OperatorInput input = InputOf(row);
+    for (int tick = 0; tick < kTicks; ++tick) {
+        ClockTick(clock, input);
+    }
+    const std::vector<double> ticked = Snapshot(*theCraneState);
+    EXPECT_EQ(clock.simTime, 0.06 + 0.06 + 0.06 + 0.06);
+    EXPECT_EQ(dialog.fields[kReadoutSimulationTime], "  0.24");
+
+    Restart();
+    for (int tick = 0; tick < kTicks; ++tick) {
+        SimulationStep(0.02, 3, row.hoistCommand, row.trolleyCommand, row.buttons,
+                       row.skewCommand);
+    }
+    EXPECT_EQ(ticked, Snapshot(*theCraneState));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ClockTickMapping, ::testing::ValuesIn(kMappingRows));
+
+// The same operator with the skew command or the buttons left out ends elsewhere, so the
+// comparison above sees each of them.
+TEST(ClockTick, SkewCommandAndButtonsEachMoveTheCrane) {
+    const MappingRow& row = kMappingRows[1];
+    const std::int32_t released[4] = {0, 0, 0, 0};
+    auto run = [&row](const std::int32_t* buttons, double skew) {
+        simtest::RestartProcess();
+        simtest::UseAllControllers(theCraneParameters);
+        for (int tick = 0; tick < 4; ++tick) {
+            SimulationStep(0.02, 3, row.hoistCommand, row.trolleyCommand, buttons, skew);
+        }
+        return Snapshot(*theCraneState);
+    };
+    const std::vector<double> full = run(row.buttons, row.skewCommand);
+    EXPECT_NE(full, run(row.buttons, 0.0));
+    EXPECT_NE(full, run(released, row.skewCommand));
+}
+
+class ClockTickInput : public ::testing::Test {
+protected:
+    void SetUp() override { simtest::RestartProcess(); }
+};
+
+// A field text is converted when it differs from the one in force, as its change handler does.
+TEST_F(ClockTickInput, FieldTextsApplyWhenTheyChange) {
+    SimulationClock clock;
+    OperatorInput input;
+    input.massText = "30000x";
+    input.cgZText = "1.5";
+    ClockTick(clock, input);
+    EXPECT_EQ(theCraneParameters.loadMass, 30000.0);
+    EXPECT_EQ(theCraneParameters.loadCgZ, 1.5);
+    EXPECT_EQ(clock.massText, "30000x");
+
+    // Unchanged texts leave the values alone.
+    theCraneParameters.loadMass = 1.0;
+    theCraneParameters.loadCgZ = 2.0;
+    ClockTick(clock, input);
+    EXPECT_EQ(theCraneParameters.loadMass, 1.0);
+    EXPECT_EQ(theCraneParameters.loadCgZ, 2.0);
+
+    input.massText = "abc";
+    ClockTick(clock, input);
+    EXPECT_EQ(theCraneParameters.loadMass, 0.0);
+    EXPECT_EQ(theCraneParameters.loadCgZ, 2.0);
+}
+
+TEST_F(ClockTickInput, FieldHandlersSetTheValueAndTheTextInForce) {
+    SimulationClock clock;
+    SetLoadMassText(clock, "1.5e4");
+    SetLoadCgZText(clock, "-0.75");
+    EXPECT_EQ(theCraneParameters.loadMass, 15000.0);
+    EXPECT_EQ(theCraneParameters.loadCgZ, -0.75);
+    EXPECT_EQ(clock.massText, "1.5e4");
+    EXPECT_EQ(clock.cgZText, "-0.75");
+}
+
+TEST_F(ClockTickInput, ResetRestartsThePoseBeforeTheStep) {
+    SimulationClock clock;
+    OperatorInput input;
+    input.y = -1.0;  // trolley out at full speed
+    for (int tick = 0; tick < 20; ++tick) {
+        ClockTick(clock, input);
+    }
+    ASSERT_GT(theCraneState->trolleyDrivePos, 11.0);
+    input.y = 0.0;
+    input.reset = true;
+    ClockTick(clock, input);
+    EXPECT_EQ(theCraneParameters.stateInitialised, 1);
+    EXPECT_EQ(theCraneState->trolleyPos, 10.0);
+    EXPECT_EQ(theCraneState->trolleyDrivePos, 10.0);
+    // The time counts on.
+    EXPECT_NEAR(clock.simTime, 21 * 0.06, 1e-12);
+}
+
+TEST_F(ClockTickInput, WithoutAWindowTheTimeStillAdvances) {
+    SimulationClock clock;
+    ClockTick(clock, OperatorInput{});
+    EXPECT_EQ(clock.simTime, 0.06);
+}
+
+}  // namespace
