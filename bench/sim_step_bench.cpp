@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "params/crane_parameters.h"
+#include "params/persisted_parameters.h"
 #include "scene/scene_manager.h"
 #include "scene/standin_browser.h"
 #include "sim/clock_tick.h"
@@ -35,24 +35,11 @@ double Triangle(std::int64_t tick, std::int64_t period) {
 // The crane as start-up leaves it with default settings, the three controllers on while their
 // buttons are released.
 CraneParameters PrepareCrane() {
-    CraneParameters p{};
-    p.wxAccel = 1.5;
-    p.wxVeloc = 0.5;
-    p.wxMax = 0.5;
-    p.a12 = 1.3;
-    p.a23 = 5.78;
-    p.a14 = 5.38;
-    p.c12 = 0.8;
-    p.c23 = 5.55;
-    p.c14 = 5.35;
-    p.ks = 2.0e7;
-    p.ds = 2.0e6;
+    CraneParameters p = DefaultCraneParameters();
     p.skew = 1;
     p.sway = 2;
     p.swing = 3;
     p.skewMode = p.swayMode = p.swingMode = 0;
-    p.loadMass = 25000.0;
-    p.loadCgZ = 0.0;
     return p;
 }
 

@@ -43,9 +43,13 @@ struct CraneParameters {
 
 extern CraneParameters theCraneParameters;
 
-// Fills the 26 persisted fields from the store, each missing value taking its default.
-void LoadCraneParameters(SettingsStore& store);
+// Fills the 26 persisted fields from the store, each missing value taking its default; the
+// operator values stay as they are. The table of the fields is in persisted_parameters.h.
+void LoadCraneParameters(SettingsStore& store, CraneParameters& params);
 // Writes the 26 persisted fields to the store.
+void SaveCraneParameters(SettingsStore& store, const CraneParameters& params);
+// The same on theCraneParameters.
+void LoadCraneParameters(SettingsStore& store);
 void SaveCraneParameters(SettingsStore& store);
 
 // The process's own store (set by start-up), used by the no-argument forms.

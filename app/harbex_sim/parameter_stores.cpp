@@ -4,31 +4,9 @@
 #include <cstdint>
 
 #include "input_error.h"
+#include "params/persisted_parameters.h"
 
 namespace {
-
-struct PersistedKey {
-    const char* section;
-    const char* key;
-    bool text;  // held as text; otherwise as a whole number
-};
-
-// The 26 persisted parameters by their settings keys.
-const PersistedKey kPersistedKeys[] = {
-    {"Drives", "WXACCEL", true},      {"Drives", "WXVELOC", true},
-    {"Drives", "WXMAX", true},        {"Drives", "WXMIN", true},
-    {"Drives", "TXACCEL", true},      {"Drives", "TXVELOC", true},
-    {"Drives", "TXMAX", true},        {"Drives", "TXMIN", true},
-    {"Drives", "CLACCEL", true},      {"Drives", "CLVELOC", true},
-    {"Drives", "CLMAX", true},        {"Drives", "CLMIN", true},
-    {"Cabling", "A12", false},        {"Cabling", "A23", false},
-    {"Cabling", "A14", false},        {"Cabling", "C12", false},
-    {"Cabling", "C23", false},        {"Cabling", "C14", false},
-    {"Cable Dynamics", "KS", true},   {"Cable Dynamics", "DS", true},
-    {"Controllers", "Skew", false},   {"Controllers", "Sway", false},
-    {"Controllers", "Swing", false},  {"Controllers", "Skewmode", false},
-    {"Controllers", "Swaymode", false}, {"Controllers", "Swingmode", false},
-};
 
 // A whole number the store can hold: an unsigned 32-bit number, or a negative one whose 32-bit
 // pattern it keeps.
@@ -79,22 +57,19 @@ bool MemoryStore::WriteInt(const std::string& section, const std::string& key, s
 
 void OverrideStore::Set(const std::string& key, const std::string& value)
 {
-    for (const PersistedKey& persisted : kPersistedKeys) {
-        if (key != persisted.key)
-            continue;
-        if (persisted.text) {
-            strings_[{persisted.section, persisted.key}] = value;
-            return;
-        }
-        std::uint32_t number = 0;
-        if (!ParseStoredNumber(value, number))
-            throw InputError("--set: " + key + " takes a whole number" +
-                             (std::string(persisted.section) == "Cabling" ? " of millimetres" : "") +
-                             " from -2147483648 to 4294967295, not '" + value + "'");
-        numbers_[{persisted.section, persisted.key}] = number;
+    const PersistedParameter* persisted = FindPersistedParameter(key);
+    if (!persisted)
+        throw InputError("--set: unknown settings key '" + key + "'");
+    if (persisted->storedAs == StoredAs::kNumberText) {
+        strings_[{persisted->section, persisted->key}] = value;
         return;
     }
-    throw InputError("--set: unknown settings key '" + key + "'");
+    std::uint32_t number = 0;
+    if (!ParseStoredNumber(value, number))
+        throw InputError("--set: " + key + " takes a whole number" +
+                         (persisted->storedAs == StoredAs::kMillimetres ? " of millimetres" : "") +
+                         " from -2147483648 to 4294967295, not '" + value + "'");
+    numbers_[{persisted->section, persisted->key}] = number;
 }
 
 std::string OverrideStore::GetString(const std::string& section, const std::string& key,

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "params/crane_parameters.h"
-#include "params/settings_store.h"
+#include "params/persisted_parameters.h"
 #include "scene/vrml_interfaces.h"
 #include "sim/crane_data.h"
 
@@ -47,30 +47,9 @@ com::IUnknown* FailingBrowserSite::GetControlUnknown()
     return static_cast<vrml::IVrmlControl*>(control_.get());
 }
 
-namespace {
-
-class EmptyStore : public SettingsStore {
-public:
-    std::string GetString(const std::string&, const std::string&, const std::string& text) override
-    {
-        return text;
-    }
-    std::uint32_t GetInt(const std::string&, const std::string&, std::uint32_t number) override
-    {
-        return number;
-    }
-    bool WriteString(const std::string&, const std::string&, const std::string&) override { return false; }
-    bool WriteInt(const std::string&, const std::string&, std::int32_t) override { return false; }
-};
-
-}  // namespace
-
 void LoadDefaultParameters()
 {
-    EmptyStore store;
-    LoadCraneParameters(store);
-    theCraneParameters.loadMass = 25000.0;
-    theCraneParameters.loadCgZ = 0.0;
+    theCraneParameters = DefaultCraneParameters();
 }
 
 WindowTest::WindowTest(vrml::IControlSite* site)

@@ -13,7 +13,7 @@
 #include <limits>
 #include <string>
 
-#include "default_parameters.h"
+#include "expected_parameters.h"
 #include "params/crane_parameters.h"
 
 namespace {
@@ -47,7 +47,7 @@ protected:
     CraneParameters saved_{};
 };
 
-void ExpectDefaults() { ExpectLoadedDefaults(theCraneParameters); }
+void ExpectDefaults() { expected::ExpectLoadedDefaults(theCraneParameters); }
 
 TEST_F(QSettingsStoreTest, PerUserStoreLivesUnderTheConfigHome) {
     QSettingsStore store;
