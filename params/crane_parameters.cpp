@@ -59,7 +59,8 @@ void LoadCraneParameters(SettingsStore& store, CraneParameters& params) {
             break;
         case StoredAs::kWholeNumber:
             // The store's unsigned number reinterpreted: all 32 bits set is -1.
-            params.*p.whole = static_cast<std::int32_t>(store.GetInt(p.section, p.key, p.defaultNumber));
+            params.*p.whole =
+                static_cast<std::int32_t>(store.GetInt(p.section, p.key, p.defaultNumber));
             break;
         }
     }

@@ -20,7 +20,7 @@ struct WagonDriveInput {
     double wagonPos = 0;
     double wagonSpeed = 0;
     double cableLengths[4] = {0, 0, 0, 0};  // stretched, cables 1 to 4
-    double skewInertiaFactor = 0;           // inertiaFactors(2), which the control law's gains follow
+    double skewInertiaFactor = 0;           // inertiaFactors(2), for the control law's gains
 };
 
 // Returns the new wagon speed; the caller integrates wagonPos. Advances the skew estimator in

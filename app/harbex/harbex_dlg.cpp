@@ -24,6 +24,8 @@ namespace {
 
 // The platform's shortest timer: a 0 ms timer would be a busy loop.
 constexpr int kClockIntervalMs = 10;
+// The slider's positions per unit of the joystick's re-centred third axis.
+constexpr double kSliderPerAxis = 11.0;
 
 }  // namespace
 
@@ -133,7 +135,7 @@ void CHarbexDlg::PollJoystick()
         return;
     }
     m_joystick.Poll();
-    const double v = m_joystick.m_axisZ * 11.0;
+    const double v = m_joystick.m_axisZ * kSliderPerAxis;
     if (m_slider) {
         if (const auto position = SliderPositionFromAxis(v, m_slider->minimum(), m_slider->maximum()))
             m_slider->setValue(*position);
