@@ -256,6 +256,9 @@ HRESULT RecordingControl::GetBrowser(vrml::IVrmlExBrowser** browser)
     switch (browserResult) {
     case BrowserResult::kFail:
         return com::E_FAIL;
+    case BrowserResult::kFailHandingOut:
+        *browser = browser_;
+        return com::E_FAIL;
     case BrowserResult::kSucceedWithNull:
         return com::S_OK;
     case BrowserResult::kOffer:

@@ -78,7 +78,9 @@ public:
     explicit RecordingControl(RecordingBrowser* browser) : browser_(browser) {}
 
     enum class QueryResult { kOffer, kFail, kSucceedWithNull };
-    enum class BrowserResult { kOffer, kFail, kSucceedWithNull };
+    // kFailHandingOut fails but leaves the browser in the out-pointer (adding no reference), as a
+    // careless control might: only the status says the call failed.
+    enum class BrowserResult { kOffer, kFail, kFailHandingOut, kSucceedWithNull };
     QueryResult queryResult = QueryResult::kOffer;
     com::HRESULT loadWorldResult = com::S_OK;
     BrowserResult browserResult = BrowserResult::kOffer;
