@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 
 #include "config_ui/cable_geom.h"
 #include "config_ui/main_window_ref.h"
@@ -110,8 +111,7 @@ void CHBConfig::OnInitDialog() {
 }
 
 void CHBConfig::OnDriveFieldChange(int id, double* parameter) {
-    m_fieldText = Control<QLineEdit>(id)->text();
-    *parameter = TextToNumber(m_fieldText.toStdString());
+    *parameter = TextToNumber(Control<QLineEdit>(id)->text().toStdString());
 }
 
 void CHBConfig::OnKeepChanges() {

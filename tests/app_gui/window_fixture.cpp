@@ -12,7 +12,7 @@ namespace apptest {
 
 class FailingBrowserSite::Control : public vrml::IVrmlControl, public vrml::IVrmlExBrowser {
 public:
-    explicit Control(const bool& failing) : failing_(failing) {}
+    explicit Control(const bool& failing) : m_failing(failing) {}
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override
     {
         if (iid == vrml::IID_IVrmlControl) {
@@ -33,18 +33,18 @@ public:
     com::HRESULT LookUpNode(com::BSTR, vrml::IVrmlExNode** node) override
     {
         *node = nullptr;
-        return failing_ ? com::E_FAIL : com::S_OK;
+        return m_failing ? com::E_FAIL : com::S_OK;
     }
 
 private:
-    const bool& failing_;
+    const bool& m_failing;
 };
 
-FailingBrowserSite::FailingBrowserSite() : control_(std::make_unique<Control>(failing)) {}
+FailingBrowserSite::FailingBrowserSite() : m_control(std::make_unique<Control>(failing)) {}
 FailingBrowserSite::~FailingBrowserSite() = default;
 com::IUnknown* FailingBrowserSite::GetControlUnknown()
 {
-    return static_cast<vrml::IVrmlControl*>(control_.get());
+    return static_cast<vrml::IVrmlControl*>(m_control.get());
 }
 
 void LoadDefaultParameters()

@@ -40,7 +40,7 @@ public:
 
 private:
     class Control;
-    std::unique_ptr<Control> control_;
+    std::unique_ptr<Control> m_control;
 };
 
 // Parameters as on a first run, with the Mass and CG_Z fields' values of a new window.
