@@ -5,8 +5,6 @@
 #include "params/crane_parameters.h"
 #include "sim/crane_state.h"
 
-// Height of the upper cable anchors, m.
-constexpr double kAnchorHeight = 45.5;
 // The share of its stiffness and damping force that a stretched cable pulls with (about
 // 1 / sqrt(3)).
 constexpr double kCableForceScale = 0.5774;
