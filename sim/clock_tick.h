@@ -10,7 +10,7 @@
 #include "sim/crane_data.h"
 
 // The tick's fixed timing: three sub-steps of 0.02 s, and 0.06 s added to the simulated time
-// (written as 0.06, which is not the double 0.02 x 3).
+// (its own constant: the time is counted per tick, whatever the sub-steps).
 constexpr double kTickDt = 0.02;
 constexpr std::int32_t kTickSubsteps = 3;
 constexpr double kTickTime = 0.06;
