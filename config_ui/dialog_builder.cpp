@@ -131,8 +131,8 @@ QWidget* CreateControl(const ControlTemplate& c, QWidget* parent) {
         widget = new QCheckBox(caption, parent);
         break;
     case ControlKind::DropDownList: {
-        // Only the selected index is ever read, so a typed text would be ignored: the list is not
-        // editable, whatever the template says.
+        // Only the selected index is ever read, so a typed text would be ignored: no list is
+        // editable.
         auto list = new QComboBox(parent);
         list->setEditable(false);
         for (const std::string& item : c.items) {
@@ -190,27 +190,27 @@ TemplateDialog::TemplateDialog(int templateId, QWidget* parent)
     : TemplateDialog(templateId, TemplateFont(res::FindDialogTemplate(templateId)), parent) {}
 
 TemplateDialog::TemplateDialog(int templateId, const QFont& font, QWidget* parent)
-    : QDialog(parent), template_(res::FindDialogTemplate(templateId)) {
+    : QDialog(parent), m_template(res::FindDialogTemplate(templateId)) {
     Build(font);
 }
 
 TemplateDialog::~TemplateDialog() = default;
 
 void TemplateDialog::Build(const QFont& font) {
-    const DialogTemplate& t = template_;
+    const DialogTemplate& t = m_template;
     setFont(font);
     setWindowTitle(QString::fromStdString(t.title));
     if (t.Has(res::kAppWindow)) {
         setWindowFlags(Qt::Window);
     }
 
-    controls_.reserve(t.controls.size());
+    m_controls.reserve(t.controls.size());
     for (const ControlTemplate& c : t.controls) {
         QWidget* widget = CreateControl(c, this);
         widget->ensurePolished();
-        controls_.push_back(widget);
+        m_controls.push_back(widget);
         if (c.id != res::kUnnamed) {
-            byId_.insert(c.id, widget);
+            m_byId.insert(c.id, widget);
         }
         if (c.kind == ControlKind::PushButton && c.id == 1) {
             connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, &QDialog::accept);
@@ -219,34 +219,34 @@ void TemplateDialog::Build(const QFont& font) {
         }
     }
 
-    units_ = WidenForCaptions(MeasureDialogUnits(font), t, controls_);
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
+    m_units = WidenForCaptions(MeasureDialogUnits(font), t, m_controls);
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
         const ControlTemplate& c = t.controls[i];
-        QRect r = units_.ToPixels(c.rect);
+        QRect r = m_units.ToPixels(c.rect);
         if (c.kind == ControlKind::DropDownList) {
             // The template's height includes the opened list; closed, the list is one line high.
-            r.setHeight(std::min(r.height(), controls_[i]->sizeHint().height()));
+            r.setHeight(std::min(r.height(), m_controls[i]->sizeHint().height()));
         }
-        controls_[i]->setGeometry(r);
+        m_controls[i]->setGeometry(r);
         if (c.kind == ControlKind::Picture) {
-            static_cast<QLabel*>(controls_[i])
+            static_cast<QLabel*>(m_controls[i])
                 ->setPixmap(res::ResourcePixmap(c.image, r.size(), devicePixelRatioF()));
         }
     }
 
     // Frames go beneath the controls they frame, pictures beneath the frames.
-    for (std::size_t i = controls_.size(); i-- > 0;) {
+    for (std::size_t i = m_controls.size(); i-- > 0;) {
         if (t.controls[i].kind == ControlKind::GroupBox) {
-            controls_[i]->lower();
+            m_controls[i]->lower();
         }
     }
-    for (std::size_t i = controls_.size(); i-- > 0;) {
+    for (std::size_t i = m_controls.size(); i-- > 0;) {
         if (t.controls[i].kind == ControlKind::Picture) {
-            controls_[i]->lower();
+            m_controls[i]->lower();
         }
     }
 
-    const QSize size(units_.X(t.width), units_.Y(t.height));
+    const QSize size(m_units.X(t.width), m_units.Y(t.height));
     if (t.Has(res::kSizingFrame)) {
         resize(size);
     } else {
@@ -264,8 +264,8 @@ QWidget* TemplateDialog::ReplaceControl(int id, QWidget* widget) {
     widget->stackUnder(old);
     widget->setObjectName(old->objectName());
     widget->setProperty("controlId", id);
-    std::replace(controls_.begin(), controls_.end(), old, widget);
-    byId_.insert(id, widget);
+    std::replace(m_controls.begin(), m_controls.end(), old, widget);
+    m_byId.insert(id, widget);
     delete old;
     widget->show();
     return widget;
@@ -273,8 +273,8 @@ QWidget* TemplateDialog::ReplaceControl(int id, QWidget* widget) {
 
 void TemplateDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!initialised_) {
-        initialised_ = true;
+    if (!m_initialised) {
+        m_initialised = true;
         OnInitDialog();
     }
 }

@@ -44,17 +44,17 @@ public:
     TemplateDialog(int templateId, const QFont& font, QWidget* parent = nullptr);
     ~TemplateDialog() override;
 
-    const res::DialogTemplate& Template() const { return template_; }
-    const DialogUnits& Units() const { return units_; }
+    const res::DialogTemplate& Template() const { return m_template; }
+    const DialogUnits& Units() const { return m_units; }
 
     // The control with this id, or nullptr.
-    QWidget* ControlWidget(int id) const { return byId_.value(id, nullptr); }
+    QWidget* ControlWidget(int id) const { return m_byId.value(id, nullptr); }
     template <class W>
     W* Control(int id) const {
         return qobject_cast<W*>(ControlWidget(id));
     }
     // Every control in template order, unnamed ones included.
-    const std::vector<QWidget*>& ControlsInOrder() const { return controls_; }
+    const std::vector<QWidget*>& ControlsInOrder() const { return m_controls; }
 
     // Puts widget where the control (a custom-control placeholder) was, in its place in the
     // stacking order, and deletes the placeholder. Returns widget.
@@ -68,9 +68,9 @@ protected:
 private:
     void Build(const QFont& font);
 
-    const res::DialogTemplate& template_;
-    DialogUnits units_;
-    std::vector<QWidget*> controls_;
-    QHash<int, QWidget*> byId_;
-    bool initialised_ = false;
+    const res::DialogTemplate& m_template;
+    DialogUnits m_units;
+    std::vector<QWidget*> m_controls;
+    QHash<int, QWidget*> m_byId;
+    bool m_initialised = false;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 
 #include "config_ui/cable_geom.h"
 #include "config_ui/main_window_ref.h"
@@ -144,8 +145,7 @@ void CHBConfig::ShowRunawayValues() {
 }
 
 void CHBConfig::OnDriveFieldChange(int id, double* parameter) {
-    m_fieldText = Control<QLineEdit>(id)->text();
-    *parameter = TextToNumber(m_fieldText.toStdString());
+    *parameter = TextToNumber(Control<QLineEdit>(id)->text().toStdString());
 }
 
 void CHBConfig::OnKeepChanges() {

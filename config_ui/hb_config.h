@@ -2,8 +2,6 @@
 // modes, the way to the cabling geometry, and saving of the whole parameter set on request.
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 
 #include "config_ui/dialog_builder.h"
@@ -42,6 +40,5 @@ private:
     QCheckBox* m_swayModeCheck = nullptr;
     QCheckBox* m_swingModeCheck = nullptr;
     std::int32_t m_keepChanges = 0;
-    QString m_fieldText;
     QLabel* m_runawayLabel = nullptr;
 };

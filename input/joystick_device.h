@@ -62,6 +62,3 @@ public:
 
 // The process's own device: SDL's joystick subsystem.
 JoystickDevice& DefaultJoystickDevice();
-
-// One read through the process's own device.
-std::uint32_t ReadJoystick(std::uint32_t joystickNumber, JoystickSample& sample);

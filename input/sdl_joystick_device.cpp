@@ -165,8 +165,3 @@ JoystickDevice& DefaultJoystickDevice()
     static SdlJoystickDevice device;
     return device;
 }
-
-std::uint32_t ReadJoystick(std::uint32_t joystickNumber, JoystickSample& sample)
-{
-    return DefaultJoystickDevice().Read(joystickNumber, sample);
-}

@@ -5,6 +5,10 @@
 
 class SettingsStore;
 
+// The crane's fixed geometry, which the model and the scene share: the height of the upper cable
+// anchors on the wagons, m.
+constexpr double kAnchorHeight = 45.5;
+
 struct CraneParameters {
     // Drives: wagons (wx), trolley (tx), hoisting (cl).
     double wxAccel;
@@ -39,14 +43,17 @@ struct CraneParameters {
     // Operator values from the main window, not persisted.
     double loadMass;
     double loadCgZ;
-    std::int32_t stateInitialised;
 };
 
 extern CraneParameters theCraneParameters;
 
-// Fills the 26 persisted fields from the store, each missing value taking its default.
-void LoadCraneParameters(SettingsStore& store);
+// Fills the 26 persisted fields from the store, each missing value taking its default; the
+// operator values stay as they are. The table of the fields is in persisted_parameters.h.
+void LoadCraneParameters(SettingsStore& store, CraneParameters& params);
 // Writes the 26 persisted fields to the store.
+void SaveCraneParameters(SettingsStore& store, const CraneParameters& params);
+// The same on theCraneParameters.
+void LoadCraneParameters(SettingsStore& store);
 void SaveCraneParameters(SettingsStore& store);
 
 // The process's own store (set by start-up), used by the no-argument forms.

@@ -1,4 +1,4 @@
-// The 26 persisted parameters by their settings keys: one setting applied from its stored text (as
+// The persisted parameters (params/persisted_parameters.h) by their settings keys: one setting applied from its stored text (as
 // the store would hand it to the load), and the texts that give back the values in force.
 #pragma once
 
@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "params/crane_parameters.h"
+#include "params/persisted_parameters.h"
 
-struct SettingKey {
-    enum class Kind { kText, kMillimetres, kChoice };
-    const char* section;
-    const char* key;
-    Kind kind;
-    double CraneParameters::*number;       // kText and kMillimetres
-    std::int32_t CraneParameters::*choice; // kChoice
-};
+// A settings key is one row of the persisted parameters' table.
+using SettingKey = PersistedParameter;
 
 // The key of that name (matched exactly, case included), or nullptr.
 const SettingKey* FindSettingKey(const std::string& key);
-const std::vector<SettingKey>& SettingKeys();
 
 // A whole number the store can hold: an unsigned 32-bit number, or a negative one whose 32-bit
 // pattern it keeps.

@@ -28,7 +28,7 @@ ControlTemplate Check(int id, const char* caption, DialogRect r) {
 
 // The button choice lists of the controllers: no button, or joystick button 1 to 4.
 ControlTemplate ButtonChoiceList(int id, DialogRect r) {
-    return {id, ControlKind::DropDownList, "", kEditableText, r, {"no", "1", "2", "3", "4"}, 0};
+    return {id, ControlKind::DropDownList, "", 0, r, {"no", "1", "2", "3", "4"}, 0};
 }
 
 ControlTemplate Trackbar(int id, unsigned style, DialogRect r) {

@@ -37,7 +37,6 @@ enum ControlStyle : unsigned {
     kCentred = 1u << 3,
     kReadOnly = 1u << 4,
     kAutoCheckBox = 1u << 5,
-    kEditableText = 1u << 6,  // drop-down list whose text can be typed into
     kHorizontal = 1u << 7,
     kAutoTicks = 1u << 8,
     kTicksTop = 1u << 9,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 namespace com {
@@ -42,6 +43,50 @@ public:
 
 protected:
     ~IUnknown() = default;
+};
+
+// The reference count of an object that frees itself: it starts with its creator's reference and
+// deletes itself when the last one is given back. Interface is the interface it implements, on a
+// single line of inheritance from IUnknown.
+template <class Interface>
+class RefCounted : public Interface {
+public:
+    RefCounted(const RefCounted&) = delete;
+    RefCounted& operator=(const RefCounted&) = delete;
+
+    std::uint32_t AddRef() override { return ++m_refCount; }
+    std::uint32_t Release() override
+    {
+        const std::uint32_t left = --m_refCount;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    RefCounted() = default;
+    virtual ~RefCounted() = default;
+
+    // QueryInterface for IUnknown and the interfaces offered: this object, with a reference for
+    // the caller, or null and E_NOINTERFACE; E_FAIL when there is nowhere to put it.
+    HRESULT Offer(const IID& iid, std::initializer_list<const IID*> offered, void** out)
+    {
+        if (!out)
+            return E_FAIL;
+        bool known = iid == IID_IUnknown;
+        for (const IID* own : offered)
+            known = known || iid == *own;
+        if (!known) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        *out = static_cast<Interface*>(this);
+        AddRef();
+        return S_OK;
+    }
+
+private:
+    std::uint32_t m_refCount = 1;
 };
 
 // The calling thread's apartment: every successful CoInitialize (S_OK or S_FALSE) must be

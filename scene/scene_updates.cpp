@@ -93,7 +93,7 @@ void CEAISampleManager::UpdateCables(float trolleyPos, float wagonPos, math::mat
     const double trolley = trolleyPos;
     const double wagon = wagonPos;
     const double shift = wagonShift;
-    const double upperZ = 45.5;
+    const double upperZ = kAnchorHeight;
 
     for (std::uint32_t c = 0; c < 4; ++c) {
         // Upper end: cables 1 and 2 hang from wagon 1, cables 3 and 4 from wagon 2.

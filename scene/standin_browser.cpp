@@ -74,69 +74,36 @@ private:
 
 namespace {
 
-// Reference counting shared by every stand-in object.
-template <class Interface>
-class Counted : public Interface {
-public:
-    std::uint32_t AddRef() override { return ++refCount_; }
-    std::uint32_t Release() override
-    {
-        const std::uint32_t left = --refCount_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-protected:
-    virtual ~Counted() = default;
-
-    HRESULT Offer(const IID& iid, const IID& own, void** out)
-    {
-        if (!out)
-            return com::E_FAIL;
-        if (iid == com::IID_IUnknown || iid == own) {
-            *out = static_cast<Interface*>(this);
-            AddRef();
-            return com::S_OK;
-        }
-        *out = nullptr;
-        return com::E_NOINTERFACE;
-    }
-
-private:
-    std::uint32_t refCount_ = 1;
-};
-
 template <class Typed>
-class EventIn : public Counted<Typed> {
+class EventIn : public com::RefCounted<Typed> {
 public:
     EventIn(std::shared_ptr<World> world, std::size_t index, const IID& iid)
-        : world_(std::move(world)), index_(index), iid_(iid)
+        : m_world(std::move(world)), m_index(index), m_iid(iid)
     {
     }
 
     HRESULT QueryInterface(const IID& iid, void** out) override
     {
-        return this->Offer(iid, iid_, out);
+        return this->Offer(iid, {&m_iid}, out);
     }
 
     HRESULT SendValue(const float* value) override
     {
         if (!value)
             return com::E_FAIL;
-        FieldState& state = world_->fields[index_];
+        FieldState& state = m_world->fields[m_index];
         const int count = ValueCount(state.type);
         std::memcpy(state.value, value, count * sizeof(float));
-        ++world_->sendCount;
-        if (world_->callback)
-            world_->callback(state.node, state.field, state.value, count);
+        ++m_world->sendCount;
+        if (m_world->callback)
+            m_world->callback(state.node, state.field, state.value, count);
         return com::S_OK;
     }
 
 private:
-    std::shared_ptr<World> world_;
-    std::size_t index_;
-    const IID& iid_;
+    std::shared_ptr<World> m_world;
+    std::size_t m_index;
+    const IID& m_iid;
 };
 
 struct NamedEventIn {
@@ -144,21 +111,21 @@ struct NamedEventIn {
     vrml::IVrmlExEventIn* eventIn;
 };
 
-class Node : public Counted<vrml::IVrmlExNode> {
+class Node : public com::RefCounted<vrml::IVrmlExNode> {
 public:
-    explicit Node(std::string name) : name_(std::move(name)) {}
+    explicit Node(std::string name) : m_name(std::move(name)) {}
 
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return m_name; }
 
     // Takes over the one reference of eventIn.
     void AddEventIn(std::string field, vrml::IVrmlExEventIn* eventIn)
     {
-        eventIns_.push_back({std::move(field), eventIn});
+        m_eventIns.push_back({std::move(field), eventIn});
     }
 
     HRESULT QueryInterface(const IID& iid, void** out) override
     {
-        return Offer(iid, vrml::IID_IVrmlExNode, out);
+        return Offer(iid, {&vrml::IID_IVrmlExNode}, out);
     }
 
     HRESULT LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** eventIn) override
@@ -166,7 +133,7 @@ public:
         if (!eventIn)
             return com::E_FAIL;
         *eventIn = nullptr;
-        for (const NamedEventIn& named : eventIns_) {
+        for (const NamedEventIn& named : m_eventIns) {
             if (NameEquals(fieldName, named.field)) {
                 named.eventIn->AddRef();
                 *eventIn = named.eventIn;
@@ -179,28 +146,28 @@ public:
 private:
     ~Node() override
     {
-        for (NamedEventIn& named : eventIns_)
+        for (NamedEventIn& named : m_eventIns)
             named.eventIn->Release();
     }
 
-    std::string name_;
-    std::vector<NamedEventIn> eventIns_;
+    std::string m_name;
+    std::vector<NamedEventIn> m_eventIns;
 };
 
-class Browser : public Counted<vrml::IVrmlExBrowser> {
+class Browser : public com::RefCounted<vrml::IVrmlExBrowser> {
 public:
     explicit Browser(const std::shared_ptr<World>& world)
     {
         for (std::size_t i = 0; i < world->fields.size(); ++i) {
             const FieldState& state = world->fields[i];
             Node* node = nullptr;
-            for (Node* known : nodes_) {
+            for (Node* known : m_nodes) {
                 if (known->Name() == state.node)
                     node = known;
             }
             if (!node) {
                 node = new Node(state.node);
-                nodes_.push_back(node);
+                m_nodes.push_back(node);
             }
             vrml::IVrmlExEventIn* eventIn = nullptr;
             if (state.type == FieldType::kSFVec3f)
@@ -215,7 +182,7 @@ public:
 
     HRESULT QueryInterface(const IID& iid, void** out) override
     {
-        return Offer(iid, vrml::IID_IVrmlExBrowser, out);
+        return Offer(iid, {&vrml::IID_IVrmlExBrowser}, out);
     }
 
     HRESULT LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node) override
@@ -223,7 +190,7 @@ public:
         if (!node)
             return com::E_FAIL;
         *node = nullptr;
-        for (Node* known : nodes_) {
+        for (Node* known : m_nodes) {
             if (NameEquals(defName, known->Name())) {
                 known->AddRef();
                 *node = known;
@@ -236,29 +203,29 @@ public:
 private:
     ~Browser() override
     {
-        for (Node* node : nodes_)
+        for (Node* node : m_nodes)
             node->Release();
     }
 
-    std::vector<Node*> nodes_;
+    std::vector<Node*> m_nodes;
 };
 
-class Control : public Counted<vrml::IVrmlControl> {
+class Control : public com::RefCounted<vrml::IVrmlControl> {
 public:
     explicit Control(std::shared_ptr<World> world)
-        : world_(std::move(world)), browser_(new Browser(world_))
+        : m_world(std::move(world)), m_browser(new Browser(m_world))
     {
     }
 
     HRESULT QueryInterface(const IID& iid, void** out) override
     {
-        return Offer(iid, vrml::IID_IVrmlControl, out);
+        return Offer(iid, {&vrml::IID_IVrmlControl}, out);
     }
 
     // Accepts any world: the stand-in's world is built in.
     HRESULT LoadWorld(com::BSTR url) override
     {
-        world_->loadedUrl = com::NarrowString(url);
+        m_world->loadedUrl = com::NarrowString(url);
         return com::S_OK;
     }
 
@@ -266,42 +233,42 @@ public:
     {
         if (!browser)
             return com::E_FAIL;
-        browser_->AddRef();
-        *browser = browser_;
+        m_browser->AddRef();
+        *browser = m_browser;
         return com::S_OK;
     }
 
 private:
-    ~Control() override { browser_->Release(); }
+    ~Control() override { m_browser->Release(); }
 
-    std::shared_ptr<World> world_;
-    Browser* browser_;
+    std::shared_ptr<World> m_world;
+    Browser* m_browser;
 };
 
 }  // namespace
 
 StandinBrowser::StandinBrowser()
-    : world_(std::make_shared<World>()), control_(new Control(world_))
+    : m_world(std::make_shared<World>()), m_control(new Control(m_world))
 {
 }
 
-StandinBrowser::~StandinBrowser() { control_->Release(); }
+StandinBrowser::~StandinBrowser() { m_control->Release(); }
 
-com::IUnknown* StandinBrowser::GetControlUnknown() { return control_; }
+com::IUnknown* StandinBrowser::GetControlUnknown() { return m_control; }
 
-void StandinBrowser::SetSendCallback(SendCallback callback) { world_->callback = std::move(callback); }
+void StandinBrowser::SetSendCallback(SendCallback callback) { m_world->callback = std::move(callback); }
 
 std::vector<float> StandinBrowser::FieldValue(std::string_view node, std::string_view field) const
 {
-    for (const FieldState& state : world_->fields) {
+    for (const FieldState& state : m_world->fields) {
         if (state.node == node && state.field == field)
             return std::vector<float>(state.value, state.value + ValueCount(state.type));
     }
     return {};
 }
 
-long StandinBrowser::SendCount() const { return world_->sendCount; }
+long StandinBrowser::SendCount() const { return m_world->sendCount; }
 
-std::string StandinBrowser::LoadedUrl() const { return world_->loadedUrl; }
+std::string StandinBrowser::LoadedUrl() const { return m_world->loadedUrl; }
 
 }  // namespace standin

@@ -42,8 +42,8 @@ public:
     std::string LoadedUrl() const;
 
 private:
-    std::shared_ptr<World> world_;
-    com::IUnknown* control_;
+    std::shared_ptr<World> m_world;
+    com::IUnknown* m_control;
 };
 
 }  // namespace standin

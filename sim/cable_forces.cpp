@@ -40,7 +40,7 @@ void ApplyCableForceRule(CraneState& state, const CraneParameters& params) {
         if (e > 0) {
             const double v = state.elongationRate(0, j);
             const double L = state.cableLengths(0, j);
-            const double t = (((e * params.ks) + (v * params.ds)) * 0.5774) / L / L;
+            const double t = (((e * params.ks) + (v * params.ds)) * kCableForceScale) / L / L;
             for (std::uint32_t i = 0; i < 3; ++i) {
                 state.cableForces(i, j) = t * state.cableVectors(i, j);
             }

@@ -5,8 +5,9 @@
 #include "params/crane_parameters.h"
 #include "sim/crane_state.h"
 
-// Height of the upper cable anchors.
-constexpr double kAnchorHeight = 45.5;
+// The share of its stiffness and damping force that a stretched cable pulls with (about
+// 1 / sqrt(3)).
+constexpr double kCableForceScale = 0.5774;
 
 // Rows x and y of topPoints from the trolley, the wagon offset and shift, and the trolley cabling.
 void SetTopPoints(CraneState& state, const CraneParameters& params, double wagonShift);

@@ -5,9 +5,23 @@
 
 #include "math/rotation.h"
 #include "sim/cable_forces.h"
+#include "sim/load_dynamics.h"
 #include "sim/swing_angle.h"
 
 namespace {
+
+// Each cable carries this share of the load's weight at the start.
+constexpr double kStaticWeightShare = 0.475;
+// The roll comes from the difference of the two pairs' lengths over this base.
+constexpr double kCablePairBase = 6;
+// The anchors' height enters the load's start height as 45 m and then the rest, in that order.
+constexpr double kAnchorHeightWhole = 45;
+constexpr double kAnchorHeightRest = kAnchorHeight - kAnchorHeightWhole;
+// The load as a box: 12.76 squared plus 2.44 squared about x and z, twice 2.44 squared about y,
+// over 12.
+constexpr double kInertiaSquaresXZ = 168.7712;
+constexpr double kInertiaSquaresY = 11.9072;
+constexpr double kBoxInertiaDivisor = 12;
 
 void SetVector(math::matrixT& m, double x, double y, double z) {
     m(0, 0) = x;
@@ -17,17 +31,18 @@ void SetVector(math::matrixT& m, double x, double y, double z) {
 
 }  // namespace
 
-void InitialiseCraneState(CraneState& state, SkewEstimator& estimator, CraneParameters& params) {
-    state.trolleyDrivePos = 10;
-    params.stateInitialised = 1;
+void InitialiseCraneState(CraneState& state, SkewEstimator& estimator,
+                          const CraneParameters& params) {
+    const InitialPose& pose = kInitialPose;
+    state.trolleyDrivePos = pose.trolleyPos;
     state.skewControlActive = false;
-    state.hoistLength = 25;
-    state.cableLengthA = 25;
-    state.cableLengthB = 25;
-    state.simMass = 20000;
+    state.hoistLength = pose.hoistLength;
+    state.cableLengthA = pose.hoistLength;
+    state.cableLengthB = pose.hoistLength;
+    state.simMass = pose.simMass;
 
-    SetVector(state.cgOffset, 0, 0, 0.5);
-    state.angles(2, 0) = kInitialSkew;
+    SetVector(state.cgOffset, 0, 0, pose.cgZ);
+    state.angles(2, 0) = pose.skew;
     state.angleRatesPrev(2, 0) = 0;
     state.wagonPos = 0;
     state.wagonSpeed = 0;
@@ -40,12 +55,13 @@ void InitialiseCraneState(CraneState& state, SkewEstimator& estimator, CranePara
     state.trolleyPos = state.trolleyDrivePos;
     state.trolleySpeed = 0;
     state.hoistSpeed = 0;
-    SetVector(state.inertiaFactors, 1.3514, 1, 1.3514);
+    SetVector(state.inertiaFactors, kInertiaFactor, 1, kInertiaFactor);
 
-    // Static elongation: each cable carries 0.475 of the weight.
+    // Static elongation.
     for (std::uint32_t n = 0; n < 4; ++n) {
         const double L = n < 2 ? state.cableLengthA : state.cableLengthB;
-        state.elongationPrev(0, n) = ((state.simMass * 0.475) * 9.81) / params.ks * L;
+        state.elongationPrev(0, n) =
+            ((state.simMass * kStaticWeightShare) * kGravity) / params.ks * L;
     }
 
     for (std::uint32_t n = 0; n < 4; ++n) {
@@ -59,20 +75,23 @@ void InitialiseCraneState(CraneState& state, SkewEstimator& estimator, CranePara
     const double em = (state.elongationPrev(0, 0) + state.elongationPrev(0, 1) +
                        state.elongationPrev(0, 2) + state.elongationPrev(0, 3)) *
                       0.25;
-    SetVector(state.loadPos, state.trolleyPos, 2, ((45 - (em + Lm)) + 0.5) - 1.22);
+    // So low that the lower cable ends lie em + Lm below the anchors.
+    SetVector(state.loadPos, state.trolleyPos, pose.loadOffsetY,
+              ((kAnchorHeightWhole - (em + Lm)) + kAnchorHeightRest) - kAttachmentHeight);
 
     SetVector(state.omegaDotPrev, 0, 0, 0);
     SetVector(state.omega, 0, 0, 0);
 
-    state.angles(0, 0) = std::atan2(state.cableLengthA - state.cableLengthB, 6);
+    state.angles(0, 0) = std::atan2(state.cableLengthA - state.cableLengthB, kCablePairBase);
     state.angles(1, 0) = 0;
     state.angleRatesPrev(0, 0) = 0;
     state.angleRatesPrev(1, 0) = 0;
 
     const double m = state.simMass;
-    SetVector(state.inertia, m * 168.7712 / 12 / 1.3514 * state.inertiaFactors(0, 0),
-              m * 11.9072 / 12 * state.inertiaFactors(1, 0),
-              m * 168.7712 / 12 / 1.3514 * state.inertiaFactors(2, 0));
+    const double aboutXZ = m * kInertiaSquaresXZ / kBoxInertiaDivisor / kInertiaFactor;
+    SetVector(state.inertia, aboutXZ * state.inertiaFactors(0, 0),
+              m * kInertiaSquaresY / kBoxInertiaDivisor * state.inertiaFactors(1, 0),
+              aboutXZ * state.inertiaFactors(2, 0));
 
     state.rotationMatrix = math::rotation_matrix(state.angles);
 
@@ -94,7 +113,7 @@ void InitialiseCraneState(CraneState& state, SkewEstimator& estimator, CranePara
     for (std::uint32_t n = 0; n < 4; ++n) {
         state.attachLocal(0, n) = xs[n] - state.cgOffset(0, 0);
         state.attachLocal(1, n) = ys[n] - state.cgOffset(1, 0);
-        state.attachLocal(2, n) = 1.22 - state.cgOffset(2, 0);
+        state.attachLocal(2, n) = kAttachmentHeight - state.cgOffset(2, 0);
     }
 
     state.attachRotated = state.rotationMatrix * state.attachLocal;

@@ -1,8 +1,17 @@
 #include "sim/load_dynamics.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "math/rotation.h"
+
+namespace {
+
+// Damping of the rotation and of the translation, each over the sum of the two cable lengths.
+constexpr double kRotationalDamping = 15;
+constexpr double kTranslationalDamping = 18;
+
+}  // namespace
 
 void IntegrateLoad(CraneState& state, double dt) {
     const double lengthSum = state.cableLengthB + state.cableLengthA;
@@ -17,23 +26,19 @@ void IntegrateLoad(CraneState& state, double dt) {
     for (std::uint32_t i = 0; i < 3; ++i) {
         state.omegaDot(i, 0) = state.omegaDot(i, 0) / state.inertia(i, 0);
     }
-    state.omegaDot = state.omegaDot - state.omega * ((15 / lengthSum) * dt);
+    state.omegaDot = state.omegaDot - state.omega * ((kRotationalDamping / lengthSum) * dt);
     state.omega = state.omega + ((state.omegaDotPrev + state.omegaDot) / 2) * dt;
     state.angleRates = math::yaw_tilt_axes(state.angles) * state.omega;
     state.angles = state.angles + ((state.angleRatesPrev + state.angleRates) / 2) * dt;
     // The limit holds the angle only; omega and the rates go on.
     for (std::uint32_t i = 0; i < 3; ++i) {
-        if (state.angles(i, 0) < -kAngleLimit) {
-            state.angles(i, 0) = -kAngleLimit;
-        } else if (state.angles(i, 0) > kAngleLimit) {
-            state.angles(i, 0) = kAngleLimit;
-        }
+        state.angles(i, 0) = std::clamp(state.angles(i, 0), -kAngleLimit, kAngleLimit);
     }
 
     // Translation.
     state.loadAcc = state.totalForce / state.simMass;
     state.loadAcc(2, 0) = state.loadAcc(2, 0) - kGravity;
-    state.loadAcc = state.loadAcc - ((18 / lengthSum) * dt) * state.loadVelPrev;
+    state.loadAcc = state.loadAcc - ((kTranslationalDamping / lengthSum) * dt) * state.loadVelPrev;
     state.loadVel = state.loadVel + ((state.loadAccPrev + state.loadAcc) / 2) * dt;
     state.loadPos = state.loadPos + ((state.loadVelPrev + state.loadVel) / 2) * dt;
 

@@ -4,7 +4,7 @@
 
 #include "sim/crane_state.h"
 
-constexpr double kGravity = 9.81;
-constexpr double kAngleLimit = 1.2;
+constexpr double kGravity = 9.81;    // m/s2, along -z
+constexpr double kAngleLimit = 1.2;  // rad, each angle either side of 0
 
 void IntegrateLoad(CraneState& state, double dt);

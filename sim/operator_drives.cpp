@@ -1,14 +1,20 @@
 #include "sim/operator_drives.h"
 
+#include <algorithm>
+
 #include "sim/step_toward.h"
 
 namespace {
 
-constexpr double kSpeedStep = 0.01;  // m per tick, per tick
-constexpr double kTrolleyLimit = 62;
+constexpr double kSpeedStep = 0.01;  // trolley and hoist, m per tick, per tick
+constexpr double kTrolleyLimit = 62;  // m either side of 0
 constexpr double kMinHoistLength = 6;
-constexpr double kCgStep = 0.05;
-constexpr double kMassStep = 1;
+constexpr double kCgStep = 0.05;  // m per tick
+constexpr double kMassStep = 1;   // kg per tick
+// The swing correction: gains on the swing angle and rate, scaled by the hoist length over this.
+constexpr double kSwingAngleGain = 0.6;
+constexpr double kSwingRateGain = 0.3;
+constexpr double kSwingLengthScale = 20;
 
 // A choice above 4 can only come from a hand-edited store; it is treated like 0 (no controller)
 // rather than read past the four buttons.
@@ -25,25 +31,20 @@ void UpdateOperatorDrives(CraneState& state, const CraneParameters& params, floa
     const float trolleyTarget = -trolleyCommand;
     state.trolleySpeed = StepToward(state.trolleySpeed, trolleyTarget, kSpeedStep);
 
-    state.trolleyDrivePos = state.trolleyDrivePos + state.trolleySpeed;
-    if (state.trolleyDrivePos > kTrolleyLimit) {
-        state.trolleyDrivePos = kTrolleyLimit;
-    } else if (state.trolleyDrivePos < -kTrolleyLimit) {
-        state.trolleyDrivePos = -kTrolleyLimit;
-    }
+    state.trolleyDrivePos =
+        std::clamp(state.trolleyDrivePos + state.trolleySpeed, -kTrolleyLimit, kTrolleyLimit);
 
     // Swing correction, with the hoist length before this tick's hoist step; not limited again.
     if (ControllerButtonActive(params.swing, params.swingMode, buttons)) {
-        state.trolleyDrivePos = state.trolleyDrivePos +
-                                (0.6 * state.swingAngle - 0.3 * state.swingRate) *
-                                    (state.hoistLength / 20);
+        state.trolleyDrivePos =
+            state.trolleyDrivePos +
+            (kSwingAngleGain * state.swingAngle - kSwingRateGain * state.swingRate) *
+                (state.hoistLength / kSwingLengthScale);
     }
 
     state.hoistSpeed = StepToward(state.hoistSpeed, hoistCommand, kSpeedStep);
-    state.hoistLength = state.hoistSpeed + state.hoistLength;
-    if (state.hoistLength < kMinHoistLength) {
-        state.hoistLength = kMinHoistLength;
-    }
+    // The value first, so that a length that is not a number stays so.
+    state.hoistLength = std::max(state.hoistSpeed + state.hoistLength, kMinHoistLength);
 
     // A choice of 0 leaves the skew switch as it is.
     if (ChoiceSelectsButton(params.skew)) {

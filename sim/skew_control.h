@@ -2,8 +2,11 @@
 // the mean cable length.
 #pragma once
 
-#include "math/matrix.h"
 #include "sim/skew_estimator.h"
+
+// Target offset of the wagons per radian of skew command, m: the manual drive's target and the
+// control law's reference.
+constexpr double kOffsetPerRadian = 2.79;
 
 // Gains of the control law at one mean cable length: h on the skew rate, g on the skew error,
 // e on the wagon offset error.
@@ -14,8 +17,7 @@ struct SkewGains {
 };
 SkewGains SkewControlGains(double meanLength, double k);
 
-// The raw control output u (force-like; the wagon drive divides it by 1500). Reads the estimates
-// that UpdateSkewEstimate of the same sub-step left; k is inertiaFactors(2).
-double SkewControlOutput(const SkewEstimator& estimator, double meanLength,
-                         math::matrixT inertiaFactors, double wagonPos, double wagonSpeed,
-                         double skewCommand);
+// The raw control output u (force-like; the wagon drive turns it into an acceleration). Reads
+// the estimates that UpdateSkewEstimate of the same sub-step left; k is inertiaFactors(2).
+double SkewControlOutput(const SkewEstimator& estimator, double meanLength, double k,
+                         double wagonPos, double wagonSpeed, double skewCommand);

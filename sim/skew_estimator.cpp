@@ -1,12 +1,21 @@
 #include "sim/skew_estimator.h"
 
-SkewEstimator theSkewEstimator;
+#include <algorithm>
 
 namespace {
 
 // The windows reach history entry 2 D + N, which stays inside the 150 entries up to N = 67.
 constexpr std::int32_t kMinWindow = 20;
 constexpr std::int32_t kMaxWindow = 67;
+// Neighbouring windows overlap by this share of a window.
+constexpr double kWindowOverlap = 0.4;
+// A new sample lies at most this far from the newest stored one, rad.
+constexpr double kMaxSampleStep = 0.05;
+// The limit of the change of slope, and its weight in the rate estimate.
+constexpr double kMaxSlopeChange = 0.02;
+constexpr double kSlopeChangeWeight = 0.8;
+// The limit of the skew angle estimate, rad.
+constexpr double kMaxSkewEstimate = 0.2;
 
 double WindowSum(const SkewEstimator& estimator, std::int32_t start, std::int32_t n) {
     double sum = 0.0;
@@ -29,7 +38,7 @@ SkewWindows SkewWindowsFor(double meanLength) {
         const std::int32_t j = static_cast<std::int32_t>(meanLength);
         n = j > kMinWindow ? j : kMinWindow;
     }
-    const std::int32_t k = static_cast<std::int32_t>(0.4 * n);
+    const std::int32_t k = static_cast<std::int32_t>(kWindowOverlap * n);
     return SkewWindows{n, k, n - k};
 }
 
@@ -39,11 +48,11 @@ void UpdateSkewEstimate(SkewEstimator& estimator, double meanLength, double dt, 
     const std::int32_t D = windows.D;
 
     double s = skewAngle;
-    if (s - estimator.history[0] > 0.05) {
-        s = estimator.history[0] + 0.05;
+    if (s - estimator.history[0] > kMaxSampleStep) {
+        s = estimator.history[0] + kMaxSampleStep;
     }
-    if (s - estimator.history[0] < -0.05) {
-        s = estimator.history[0] - 0.05;
+    if (s - estimator.history[0] < -kMaxSampleStep) {
+        s = estimator.history[0] - kMaxSampleStep;
     }
     for (int i = SkewEstimator::kHistoryLength - 1; i >= 1; --i) {
         estimator.history[i] = estimator.history[i - 1];
@@ -60,22 +69,13 @@ void UpdateSkewEstimate(SkewEstimator& estimator, double meanLength, double dt, 
     const double T = D * dt;
     const double V1 = (m0 - m1) / T;
     const double V2 = (m1 - m2) / T;
-    double q = (V1 - V2) / T;
-    if (q > 0.02) {
-        q = 0.02;
-    } else if (q < -0.02) {
-        q = -0.02;
-    }
+    const double q = std::clamp((V1 - V2) / T, -kMaxSlopeChange, kMaxSlopeChange);
 
-    estimator.skewRateEstimate = ((q * dt) * N) * 0.8 + V1;
+    estimator.skewRateEstimate = ((q * dt) * N) * kSlopeChangeWeight + V1;
 
-    double p = (N * 0.5) * (dt * estimator.skewRateEstimate) + m0;
-    if (p > 0.2) {
-        p = 0.2;
-    } else if (p < -0.2) {
-        p = -0.2;
-    }
-    estimator.skewAngleEstimate = p;
+    // The newest window's mean carried forward over the half window by which it lags.
+    const double p = (N * 0.5) * (dt * estimator.skewRateEstimate) + m0;
+    estimator.skewAngleEstimate = std::clamp(p, -kMaxSkewEstimate, kMaxSkewEstimate);
 }
 
 void FillSkewHistory(SkewEstimator& estimator, double skewAngle) {

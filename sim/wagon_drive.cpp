@@ -1,22 +1,51 @@
 #include "sim/wagon_drive.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/skew_control.h"
 
-WagonDriveMemory theWagonDriveMemory;
-
 namespace {
 
-// Target offset of the wagons per radian of skew command.
-constexpr double kOffsetPerRadian = 2.79;
+// The controller's force over this is the acceleration it asks for.
+constexpr double kForcePerAcceleration = 1500;
+// The acceleration filter: this share of the new value, the rest of the last one.
+constexpr double kNewAccelerationShare = 0.4;
+constexpr double kLastAccelerationShare = 0.6;
+// Toward the manual target the speed is at most sqrt(2 a d), with a = 1 m/s2: sqrt(d x 2).
+constexpr double kTargetBrakingFactor = 2;
+// Beyond this share of wxMax from the centre the wagons brake toward the end of travel, at most
+// 2 sqrt(distance to the end).
+constexpr double kBrakingZone = 0.8;
+constexpr double kEndBrakingFactor = 2;
+
+// Sets v to `limit` if it is above; says whether it was.
+bool LimitAbove(double& v, double limit) {
+    if (v > limit) {
+        v = limit;
+        return true;
+    }
+    return false;
+}
+
+bool LimitBelow(double& v, double limit) {
+    if (v < limit) {
+        v = limit;
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 double WagonDrive(WagonDriveMemory& memory, SkewEstimator& estimator,
-                  const CraneParameters& params, double dt, double skewAngle, double skewCommand,
-                  bool automatic, double wagonPos, double wagonSpeed, math::matrixT cableLengths,
-                  math::matrixT inertiaFactors) {
+                  const CraneParameters& params, const WagonDriveInput& input) {
+    const double dt = input.dt;
+    const double skewCommand = input.skewCommand;
+    const double wagonPos = input.wagonPos;
+    const double wagonSpeed = input.wagonSpeed;
+    const double* cableLengths = input.cableLengths;
+
     // A runaway run can leave the memory not a number; the drive then starts again from rest, so
     // that a reset brings the wagons back.
     if (!std::isfinite(memory.velocity)) {
@@ -27,31 +56,26 @@ double WagonDrive(WagonDriveMemory& memory, SkewEstimator& estimator,
     }
 
     const double l =
-        (((cableLengths(0, 1) + cableLengths(0, 0)) + cableLengths(0, 2)) + cableLengths(0, 3)) *
-        0.25;
-    UpdateSkewEstimate(estimator, l, dt, skewAngle);
+        (((cableLengths[1] + cableLengths[0]) + cableLengths[2]) + cableLengths[3]) * 0.25;
+    UpdateSkewEstimate(estimator, l, dt, input.skewAngle);
 
     double V = 0;
     double a = 0;
-    if (automatic) {
-        const double u =
-            SkewControlOutput(estimator, l, inertiaFactors, wagonPos, wagonSpeed, skewCommand);
-        double ac = u / 1500;
-        if (ac > params.wxAccel) {
-            ac = params.wxAccel;
-        }
-        if (ac < -params.wxAccel) {
-            ac = -params.wxAccel;
-        }
-        a = ac * 0.4 + memory.acceleration * 0.6;
+    if (input.automatic) {
+        const double u = SkewControlOutput(estimator, l, input.skewInertiaFactor, wagonPos,
+                                           wagonSpeed, skewCommand);
+        // Above, then below, each with the value first (wxAccel may be edited negative).
+        const double ac =
+            std::max(std::min(u / kForcePerAcceleration, params.wxAccel), -params.wxAccel);
+        a = ac * kNewAccelerationShare + memory.acceleration * kLastAccelerationShare;
         V = ((memory.acceleration + a) * 0.5) * dt + memory.velocity;
     } else {
         const double w = skewCommand * kOffsetPerRadian;
         const double d = params.wxAccel * dt;
         const double V1 = wagonPos < w ? memory.velocity + d : memory.velocity - d;
         // The speed from which 1 m/s2 stops the wagons at the target.
-        const double r = std::sqrt(std::fabs(wagonPos - w) * 2);
-        const double limited = std::fabs(V1) >= r ? r : std::fabs(V1);
+        const double r = std::sqrt(std::fabs(wagonPos - w) * kTargetBrakingFactor);
+        const double limited = std::min(std::fabs(V1), r);
         V = V1 > 0 ? limited : -limited;
         a = (V - wagonSpeed) / dt;
         if (std::fabs(V) < d) {
@@ -59,34 +83,23 @@ double WagonDrive(WagonDriveMemory& memory, SkewEstimator& estimator,
         }
     }
 
-    if (V > params.wxVeloc) {
-        V = params.wxVeloc;
+    // The speed limit drops the acceleration.
+    if (LimitAbove(V, params.wxVeloc)) {
         a = 0;
     }
-    if (V < -params.wxVeloc) {
-        V = -params.wxVeloc;
+    if (LimitBelow(V, -params.wxVeloc)) {
         a = 0;
     }
 
     // Braking zones near the ends of travel.
-    if (wagonPos > 0.8 * params.wxMax && V > 0) {
-        double g = params.wxMax - wagonPos;
-        if (g < 0) {
-            g = 0;
-        }
-        if (V >= 2 * std::sqrt(g)) {
-            V = 2 * std::sqrt(g);
-        }
+    if (wagonPos > kBrakingZone * params.wxMax && V > 0) {
+        const double g = std::max(params.wxMax - wagonPos, 0.0);
+        V = std::min(V, kEndBrakingFactor * std::sqrt(g));
         a = (V - wagonSpeed) / dt;
     }
-    if (wagonPos < -0.8 * params.wxMax && V < 0) {
-        double g = params.wxMax + wagonPos;
-        if (g < 0) {
-            g = 0;
-        }
-        if (V <= -2 * std::sqrt(g)) {
-            V = -2 * std::sqrt(g);
-        }
+    if (wagonPos < -kBrakingZone * params.wxMax && V < 0) {
+        const double g = std::max(params.wxMax + wagonPos, 0.0);
+        V = std::max(V, -kEndBrakingFactor * std::sqrt(g));
         a = (V - wagonSpeed) / dt;
     }
 

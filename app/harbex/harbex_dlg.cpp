@@ -17,7 +17,7 @@
 #include "res/resource_images.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
-#include "sim/crane_state.h"
+#include "sim/crane_data.h"
 #include "tick_input.h"
 #include "view_notice.h"
 
@@ -132,7 +132,7 @@ void CHarbexDlg::OnTimer()
 void CHarbexDlg::WatchMotion()
 {
     // From the state the tick left, outside the model; the read-outs keep the model's texts.
-    switch (m_motionWatch.AfterTick(theCraneState ? &*theCraneState : nullptr)) {
+    switch (m_motionWatch.AfterTick(theCraneData.state ? &*theCraneData.state : nullptr)) {
     case MotionWatch::Change::kBecameUnstable:
         m_unstableText = UnstableMotionText(m_simClock.simTime);
         ReportTickError(m_unstableText);
@@ -193,19 +193,19 @@ QString CHarbexDlg::TickErrorText() const
 void CHarbexDlg::OnChangeLoadCgZ()
 {
     m_input.cgZText = Field(kLoadCgZ)->text().toStdString();
-    SetLoadCgZText(m_simClock, m_input.cgZText);
+    SetLoadCgZText(theCraneParameters, m_simClock, m_input.cgZText);
 }
 
 void CHarbexDlg::OnChangeLoadMass()
 {
     m_input.massText = Field(kLoadMass)->text().toStdString();
-    SetLoadMassText(m_simClock, m_input.massText);
+    SetLoadMassText(theCraneParameters, m_simClock, m_input.massText);
 }
 
 void CHarbexDlg::OnReset()
 {
     // At once, as the button always did; the next tick's input says so too.
-    theCraneParameters.stateInitialised = 0;
+    theCraneData.stateInitialised = false;
     m_input.reset = true;
 }
 

@@ -12,7 +12,7 @@
 #include "harbex_dlg.h"
 #include "key_legend.h"
 #include "params/setting_keys.h"
-#include "sim/crane_state.h"
+#include "sim/crane_data.h"
 #include "sim/trace_row.h"
 #include "slider_from_axis.h"
 
@@ -122,7 +122,7 @@ OperatorInput CTickInput::LiveInput(const OperatorInput& fields)
         // A joystick's third axis moves the slider as it always did; steps come on top.
         if (stick.kind == StickKind::kJoystick) {
             if (const auto position =
-                    SliderPositionFromAxis(stick.z * 11.0, slider->minimum(), slider->maximum()))
+                    SliderPositionFromAxis(stick.z * kSliderPerAxis, slider->minimum(), slider->maximum()))
                 slider->setValue(*position);
         }
         m_keys.skewSteps += stick.skewSteps;
@@ -157,9 +157,9 @@ void CTickInput::Record(const OperatorInput& input)
 
 void CTickInput::AfterTick(double simTime)
 {
-    if (!m_files.trace || !theCraneState)
+    if (!m_files.trace || !theCraneData.state)
         return;
-    std::fputs(TraceCsvLine(TraceRowOf(m_tick, simTime, *theCraneState)).c_str(),
+    std::fputs(TraceCsvLine(TraceRowOf(m_tick, simTime, *theCraneData.state)).c_str(),
                m_files.trace.get());
     std::fflush(m_files.trace.get());
 }

@@ -9,14 +9,14 @@
 
 class FieldCapture : public IMainDialog {
 public:
-    void SetFieldText(int controlId, const std::string& text) override { texts_[controlId] = text; }
+    void SetFieldText(int controlId, const std::string& text) override { m_texts[controlId] = text; }
     // The field's text; empty when it was never written.
     std::string Text(int controlId) const
     {
-        const auto found = texts_.find(controlId);
-        return found == texts_.end() ? std::string() : found->second;
+        const auto found = m_texts.find(controlId);
+        return found == m_texts.end() ? std::string() : found->second;
     }
 
 private:
-    std::map<int, std::string> texts_;
+    std::map<int, std::string> m_texts;
 };

@@ -29,7 +29,7 @@
 #include "scene/standin_browser.h"
 #include "scene_log.h"
 #include "sim/clock_tick.h"
-#include "sim/crane_state.h"
+#include "sim/crane_data.h"
 #include "sim/motion_watch.h"
 #include "sim/readouts.h"
 #include "trace_writer.h"
@@ -159,8 +159,8 @@ int Run(const Options& options)
     FieldCapture fields;
     theMainDialog = &fields;
     SimulationClock clock;
-    SetLoadCgZText(clock, input.cgZText);
-    SetLoadMassText(clock, input.massText);
+    SetLoadCgZText(theCraneParameters, clock, input.cgZText);
+    SetLoadMassText(theCraneParameters, clock, input.massText);
 
     if (trace.IsOpen())
         WriteTraceHeader(trace);
@@ -189,14 +189,14 @@ int Run(const Options& options)
         // Reset is pressed once, on its row's tick.
         input.reset = false;
         // Watched from outside the model: the run goes on with the same output.
-        if (motion.AfterTick(theCraneState ? &*theCraneState : nullptr) ==
+        if (motion.AfterTick(theCraneData.state ? &*theCraneData.state : nullptr) ==
             MotionWatch::Change::kBecameUnstable)
             std::fprintf(stderr,
                          "harbex-sim: warning: tick %lld: the load's motion became unstable at %s s "
                          "(the model's values are no longer finite); a reset restarts it\n",
                          static_cast<long long>(tick), FormatFixed(clock.simTime, 0, 2).c_str());
-        if (trace.IsOpen() && theCraneState)
-            WriteTraceRow(trace, tick, clock.simTime, *theCraneState);
+        if (trace.IsOpen() && theCraneData.state)
+            WriteTraceRow(trace, tick, clock.simTime, *theCraneData.state);
     }
     theMainDialog = nullptr;
     // The main window's destruction ends the thread's COM use once.

@@ -39,7 +39,7 @@ void OverrideStore::Set(const std::string& key, const std::string& value)
     if (!problem.empty())
         throw InputError("--set: " + problem);
     const SettingKey& persisted = *FindSettingKey(key);
-    if (persisted.kind == SettingKey::Kind::kText) {
+    if (persisted.storedAs == StoredAs::kNumberText) {
         strings_[{persisted.section, persisted.key}] = value;
         return;
     }

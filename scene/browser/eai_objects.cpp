@@ -15,22 +15,6 @@ namespace {
 
 long liveObjects = 0;
 
-// Hands out this object as the interface asked for, with one reference for the caller.
-template <class T>
-com::HRESULT HandOut(T* self, void** out)
-{
-    self->AddRef();
-    *out = self;
-    return com::S_OK;
-}
-
-com::HRESULT NoInterface(void** out)
-{
-    if (out)
-        *out = nullptr;
-    return com::E_NOINTERFACE;
-}
-
 bool StartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
@@ -82,17 +66,13 @@ private:
     std::shared_ptr<WorldLink> m_link;
 };
 
-class EventInSFVec3f final : public RefCounted<vrml::IVrmlExEventInSFVec3f> {
+class EventInSFVec3f final : public EaiObject<vrml::IVrmlExEventInSFVec3f> {
 public:
     EventInSFVec3f(SoNode* node, SoField* field, std::shared_ptr<WorldLink> link)
         : m_field(node, field, std::move(link)) {}
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override
     {
-        if (!out)
-            return com::E_FAIL;
-        if (iid == com::IID_IUnknown || iid == vrml::IID_IVrmlExEventInSFVec3f)
-            return HandOut(this, out);
-        return NoInterface(out);
+        return Offer(iid, {&vrml::IID_IVrmlExEventInSFVec3f}, out);
     }
     com::HRESULT SendValue(const float* value) override
     {
@@ -107,17 +87,13 @@ private:
     FieldHandle m_field;
 };
 
-class EventInSFRotation final : public RefCounted<vrml::IVrmlExEventInSFRotation> {
+class EventInSFRotation final : public EaiObject<vrml::IVrmlExEventInSFRotation> {
 public:
     EventInSFRotation(SoNode* node, SoField* field, std::shared_ptr<WorldLink> link)
         : m_field(node, field, std::move(link)) {}
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override
     {
-        if (!out)
-            return com::E_FAIL;
-        if (iid == com::IID_IUnknown || iid == vrml::IID_IVrmlExEventInSFRotation)
-            return HandOut(this, out);
-        return NoInterface(out);
+        return Offer(iid, {&vrml::IID_IVrmlExEventInSFRotation}, out);
     }
     com::HRESULT SendValue(const float* value) override
     {
@@ -135,18 +111,13 @@ private:
     FieldHandle m_field;
 };
 
-class EventOutSFVec3f final : public RefCounted<vrml::IVrmlExEventOutSFVec3f> {
+class EventOutSFVec3f final : public EaiObject<vrml::IVrmlExEventOutSFVec3f> {
 public:
     EventOutSFVec3f(SoNode* node, SoField* field, std::shared_ptr<WorldLink> link)
         : m_field(node, field, std::move(link)) {}
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override
     {
-        if (!out)
-            return com::E_FAIL;
-        if (iid == com::IID_IUnknown || iid == vrml::IID_IVrmlExEventOut ||
-            iid == vrml::IID_IVrmlExEventOutSFVec3f)
-            return HandOut(this, out);
-        return NoInterface(out);
+        return Offer(iid, {&vrml::IID_IVrmlExEventOut, &vrml::IID_IVrmlExEventOutSFVec3f}, out);
     }
     com::HRESULT GetEventType(std::int32_t* type) override
     {
@@ -234,11 +205,7 @@ EaiBrowser::EaiBrowser(std::shared_ptr<WorldLink> link) : m_link(std::move(link)
 
 com::HRESULT EaiBrowser::QueryInterface(const com::IID& iid, void** out)
 {
-    if (!out)
-        return com::E_FAIL;
-    if (iid == com::IID_IUnknown || iid == vrml::IID_IVrmlExBrowser)
-        return HandOut(this, out);
-    return NoInterface(out);
+    return Offer(iid, {&vrml::IID_IVrmlExBrowser}, out);
 }
 
 com::HRESULT EaiBrowser::LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node)
@@ -263,11 +230,7 @@ EaiNode::~EaiNode() { m_node->unref(); }
 
 com::HRESULT EaiNode::QueryInterface(const com::IID& iid, void** out)
 {
-    if (!out)
-        return com::E_FAIL;
-    if (iid == com::IID_IUnknown || iid == vrml::IID_IVrmlExNode)
-        return HandOut(this, out);
-    return NoInterface(out);
+    return Offer(iid, {&vrml::IID_IVrmlExNode}, out);
 }
 
 com::HRESULT EaiNode::LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** eventIn)
@@ -310,11 +273,7 @@ EaiControl::~EaiControl() { m_browser->Release(); }
 
 com::HRESULT EaiControl::QueryInterface(const com::IID& iid, void** out)
 {
-    if (!out)
-        return com::E_FAIL;
-    if (iid == com::IID_IUnknown || iid == vrml::IID_IVrmlControl)
-        return HandOut(this, out);
-    return NoInterface(out);
+    return Offer(iid, {&vrml::IID_IVrmlControl}, out);
 }
 
 com::HRESULT EaiControl::LoadWorld(com::BSTR url)

@@ -37,29 +37,16 @@ private:
 long LiveEaiObjects();
 void CountLiveObject(long delta);
 
-// A reference-counted object that frees itself when its count reaches zero.
+// An object of this file: reference counted, and counted among the live ones while it exists.
 template <class Interface>
-class RefCounted : public Interface {
-public:
-    std::uint32_t AddRef() override { return ++m_refCount; }
-    std::uint32_t Release() override
-    {
-        const std::uint32_t left = --m_refCount;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
+class EaiObject : public com::RefCounted<Interface> {
 protected:
-    RefCounted() { CountLiveObject(1); }
-    virtual ~RefCounted() { CountLiveObject(-1); }
-
-private:
-    std::uint32_t m_refCount = 1;
+    EaiObject() { CountLiveObject(1); }
+    ~EaiObject() override { CountLiveObject(-1); }
 };
 
 // The external authoring browser over the world of a WorldLink.
-class EaiBrowser final : public RefCounted<vrml::IVrmlExBrowser> {
+class EaiBrowser final : public EaiObject<vrml::IVrmlExBrowser> {
 public:
     explicit EaiBrowser(std::shared_ptr<WorldLink> link);
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
@@ -73,7 +60,7 @@ private:
 };
 
 // One node of the world; keeps the Coin node alive while it is held.
-class EaiNode final : public RefCounted<vrml::IVrmlExNode> {
+class EaiNode final : public EaiObject<vrml::IVrmlExNode> {
 public:
     EaiNode(SoNode* node, std::shared_ptr<WorldLink> link);
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
@@ -94,7 +81,7 @@ private:
 };
 
 // The control's main interface: loads worlds through the widget and hands out its browser.
-class EaiControl final : public RefCounted<vrml::IVrmlControl> {
+class EaiControl final : public EaiObject<vrml::IVrmlControl> {
 public:
     using Loader = std::function<bool(const std::string& url)>;
     EaiControl(Loader loader, vrml::IVrmlExBrowser* browser);

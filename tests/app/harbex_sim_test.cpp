@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "params/number_text.h"
 #include "run_sim.h"
+#include "tests/params/expected_parameters.h"
 
 namespace {
 
@@ -227,6 +230,46 @@ TEST(HarbexSim, SavedSettingsLoadBackUnchanged)
         {"--settings", "first.ini", "--ticks", "0", "--save-settings", "second.ini"});
     ASSERT_EQ(again.exitStatus, 0) << again.err;
     EXPECT_EQ(folder.Read("second.ini"), first);
+}
+
+// Every persisted key can be set, under its own section and in its own form: a number text
+// saved with its 5 (drives) or 10 (cable dynamics) digits, whole millimetres, whole numbers.
+TEST(HarbexSim, EverySettingsKeyCanBeSet)
+{
+    std::vector<std::string> args = {"--defaults", "--ticks", "0", "--save-settings", "set.ini"};
+    for (const expected::Parameter& e : expected::kParameters) {
+        const bool text = expected::IsText(e);
+        args.push_back("--set");
+        args.push_back(std::string(e.key) + (text ? "=3.14159265358979" : "=7251"));
+    }
+    SimFolder folder;
+    const SimRun run = folder.Run(args);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+    // section -> key -> value, as the file holds them.
+    std::map<std::string, std::map<std::string, std::string>> saved;
+    std::string section;
+    for (const std::string& line : Lines(folder.Read("set.ini"))) {
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']')
+            section = line.substr(1, line.size() - 2);
+        else if (const std::size_t eq = line.find('='); eq != std::string::npos)
+            saved[section][line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    for (const expected::Parameter& e : expected::kParameters) {
+        const char* value = "7251";
+        if (e.held == expected::Held::kText5)
+            value = "3.1416";
+        else if (e.held == expected::Held::kText10)
+            value = "3.141592654";
+        // QSettings writes a section name with a space percent-encoded.
+        const std::string stored = std::string(e.section) == "Cable Dynamics" ? "Cable%20Dynamics"
+                                                                              : e.section;
+        EXPECT_EQ(saved[stored][e.key], value) << e.section << "/" << e.key;
+    }
+    std::size_t keys = 0;
+    for (const auto& [name, values] : saved)
+        keys += values.size();
+    EXPECT_EQ(keys, std::size(expected::kParameters));
 }
 
 TEST(HarbexSim, SavingThroughALinkReplacesTheFileItNames)

@@ -14,7 +14,7 @@
 #include "harbex_dlg.h"
 #include "params/crane_parameters.h"
 #include "run_sim.h"
-#include "sim/crane_state.h"
+#include "sim/crane_data.h"
 #include "sim/skew_estimator.h"
 #include "sim/wagon_drive.h"
 #include "tick_input.h"
@@ -28,9 +28,7 @@ namespace {
 void RestartCrane()
 {
     apptest::LoadDefaultParameters();
-    theCraneState.reset();
-    theWagonDriveMemory = WagonDriveMemory{};
-    theSkewEstimator = SkewEstimator{};
+    theCraneData = CraneData{};
 }
 
 OwnedFile Create(const std::string& path) { return OwnedFile(std::fopen(path.c_str(), "wb")); }

@@ -30,7 +30,8 @@ namespace {
 bool JoystickPresent()
 {
     JoystickSample sample;
-    return ReadJoystick(0, sample) == kJoystickOk || ReadJoystick(1, sample) == kJoystickOk;
+    JoystickDevice& device = DefaultJoystickDevice();
+    return device.Read(0, sample) == kJoystickOk || device.Read(1, sample) == kJoystickOk;
 }
 
 // Polls for the modal window on top and hands it to act.

@@ -4,14 +4,15 @@
 #include <QTimer>
 
 #include "params/crane_parameters.h"
-#include "params/settings_store.h"
+#include "params/persisted_parameters.h"
 #include "scene/vrml_interfaces.h"
+#include "sim/crane_data.h"
 
 namespace apptest {
 
 class FailingBrowserSite::Control : public vrml::IVrmlControl, public vrml::IVrmlExBrowser {
 public:
-    explicit Control(const bool& failing) : failing_(failing) {}
+    explicit Control(const bool& failing) : m_failing(failing) {}
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override
     {
         if (iid == vrml::IID_IVrmlControl) {
@@ -32,50 +33,29 @@ public:
     com::HRESULT LookUpNode(com::BSTR, vrml::IVrmlExNode** node) override
     {
         *node = nullptr;
-        return failing_ ? com::E_FAIL : com::S_OK;
+        return m_failing ? com::E_FAIL : com::S_OK;
     }
 
 private:
-    const bool& failing_;
+    const bool& m_failing;
 };
 
-FailingBrowserSite::FailingBrowserSite() : control_(std::make_unique<Control>(failing)) {}
+FailingBrowserSite::FailingBrowserSite() : m_control(std::make_unique<Control>(failing)) {}
 FailingBrowserSite::~FailingBrowserSite() = default;
 com::IUnknown* FailingBrowserSite::GetControlUnknown()
 {
-    return static_cast<vrml::IVrmlControl*>(control_.get());
+    return static_cast<vrml::IVrmlControl*>(m_control.get());
 }
-
-namespace {
-
-class EmptyStore : public SettingsStore {
-public:
-    std::string GetString(const std::string&, const std::string&, const std::string& text) override
-    {
-        return text;
-    }
-    std::uint32_t GetInt(const std::string&, const std::string&, std::uint32_t number) override
-    {
-        return number;
-    }
-    bool WriteString(const std::string&, const std::string&, const std::string&) override { return false; }
-    bool WriteInt(const std::string&, const std::string&, std::int32_t) override { return false; }
-};
-
-}  // namespace
 
 void LoadDefaultParameters()
 {
-    EmptyStore store;
-    LoadCraneParameters(store);
-    theCraneParameters.loadMass = 25000.0;
-    theCraneParameters.loadCgZ = 0.0;
-    theCraneParameters.stateInitialised = 0;
+    theCraneParameters = DefaultCraneParameters();
 }
 
 WindowTest::WindowTest(vrml::IControlSite* site)
 {
     LoadDefaultParameters();
+    theCraneData = CraneData{};
     vrml::IControlSite* chosen = site ? site : &standin;
     window = std::make_unique<CHarbexDlg>(
         joystick, [chosen](QWidget* parent) { return SceneControl{new QWidget(parent), chosen}; });

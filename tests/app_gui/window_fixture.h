@@ -1,5 +1,5 @@
 // A main window with a fake joystick and a scene control of the test's choosing, on default
-// crane parameters.
+// crane parameters and the crane as at process start.
 #pragma once
 
 #include <QWidget>
@@ -40,7 +40,7 @@ public:
 
 private:
     class Control;
-    std::unique_ptr<Control> control_;
+    std::unique_ptr<Control> m_control;
 };
 
 // Parameters as on a first run, with the Mass and CG_Z fields' values of a new window.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "default_parameters.h"
+#include "expected_parameters.h"
 
 #include <cmath>
 #include <cstdio>
@@ -67,10 +67,9 @@ public:
     std::vector<std::string> log;
 };
 
-const char* const kDriveKeys[] = {"WXACCEL", "WXVELOC", "WXMAX", "WXMIN", "TXACCEL", "TXVELOC",
-                                  "TXMAX",   "TXMIN",   "CLACCEL", "CLVELOC", "CLMAX", "CLMIN"};
-const char* const kCablingKeys[] = {"A12", "A23", "A14", "C12", "C23", "C14"};
-const char* const kControllerKeys[] = {"Skew", "Sway", "Swing", "Skewmode", "Swaymode", "Swingmode"};
+const std::vector<std::string> kDriveKeys = expected::KeysOf("Drives");
+const std::vector<std::string> kCablingKeys = expected::KeysOf("Cabling");
+const std::vector<std::string> kControllerKeys = expected::KeysOf("Controllers");
 
 class CraneParametersTest : public ::testing::Test {
 protected:
@@ -88,29 +87,19 @@ protected:
 TEST_F(CraneParametersTest, EmptyStoreLoadsEveryDefaultInTheFixedOrder) {
     RecordingStore store;
     theCraneParameters.loadMass = 123.0;
-    theCraneParameters.stateInitialised = 1;
     LoadCraneParameters(store);
 
     std::vector<std::string> expectedReads;
-    for (const char* key : kDriveKeys) {
-        expectedReads.push_back(std::string("get Drives/") + key);
-    }
-    for (const char* key : kCablingKeys) {
-        expectedReads.push_back(std::string("get Cabling/") + key);
-    }
-    expectedReads.push_back("get Cable Dynamics/KS");
-    expectedReads.push_back("get Cable Dynamics/DS");
-    for (const char* key : kControllerKeys) {
-        expectedReads.push_back(std::string("get Controllers/") + key);
+    for (const expected::Parameter& e : expected::kParameters) {
+        expectedReads.push_back(std::string("get ") + e.section + "/" + e.key);
     }
     EXPECT_EQ(store.log, expectedReads);
     EXPECT_TRUE(store.values.empty());
 
     const CraneParameters& p = theCraneParameters;
-    ExpectLoadedDefaults(p);
+    expected::ExpectLoadedDefaults(p);
     // The operator values are not persisted and stay as they were.
     EXPECT_EQ(p.loadMass, 123.0);
-    EXPECT_EQ(p.stateInitialised, 1);
 }
 
 TEST_F(CraneParametersTest, SavingTheDefaultsWritesTheFixedOrderAndTexts) {
@@ -118,18 +107,70 @@ TEST_F(CraneParametersTest, SavingTheDefaultsWritesTheFixedOrderAndTexts) {
     LoadCraneParameters(empty);
     RecordingStore store;
     SaveCraneParameters(store);
-    const std::vector<std::string> expected = {
-        "put Drives/WXACCEL=\"1.5\"",  "put Drives/WXVELOC=\"0.5\"", "put Drives/WXMAX=\"0.5\"",
-        "put Drives/WXMIN=\"-0.5\"",   "put Drives/TXACCEL=\"2.\"",  "put Drives/TXVELOC=\"4.\"",
-        "put Drives/TXMAX=\"55.\"",    "put Drives/TXMIN=\"-55.\"",  "put Drives/CLACCEL=\"2.\"",
-        "put Drives/CLVELOC=\"2.\"",   "put Drives/CLMAX=\"55.\"",   "put Drives/CLMIN=\"6.\"",
-        "put Cabling/A12=1300",        "put Cabling/A23=5780",       "put Cabling/A14=5380",
-        "put Cabling/C12=800",         "put Cabling/C23=5550",       "put Cabling/C14=5350",
-        "put Controllers/Skew=0",      "put Controllers/Sway=0",     "put Controllers/Swing=0",
-        "put Controllers/Skewmode=0",  "put Controllers/Swaymode=0", "put Controllers/Swingmode=0",
-        "put Cable Dynamics/KS=\"20000000.\"", "put Cable Dynamics/DS=\"2000000.\"",
-    };
-    EXPECT_EQ(store.log, expected);
+    std::vector<std::string> writes;
+    for (const char* section : expected::kSaveSections) {
+        for (const expected::Parameter& e : expected::kParameters) {
+            if (std::string(e.section) != section) {
+                continue;
+            }
+            const std::string value = expected::IsText(e) ? "\"" + std::string(e.savedDefault) + "\""
+                                                          : std::string(e.savedDefault);
+            writes.push_back(std::string("put ") + e.section + "/" + e.key + "=" + value);
+        }
+    }
+    EXPECT_EQ(store.log, writes);
+}
+
+// Each key loads into its own field, and only into that one; a save writes it back under the
+// same key in its own form (text of 5 or 10 digits, whole millimetres, whole number).
+TEST_F(CraneParametersTest, EachKeyFillsItsOwnFieldAndSavesBackInItsForm) {
+    for (const expected::Parameter& e : expected::kParameters) {
+        RecordingStore store;
+        double value = 0;
+        switch (e.held) {
+        case expected::Held::kText5:
+        case expected::Held::kText10:
+            store.SetText(e.section, e.key, "3.14159265358979");
+            value = 3.14159265358979;
+            break;
+        case expected::Held::kMillimetres:
+            store.SetNumber(e.section, e.key, 7251);
+            value = 7.251;
+            break;
+        case expected::Held::kWhole:
+            store.SetNumber(e.section, e.key, 0xFFFFFFFDu);
+            value = -3;
+            break;
+        }
+        std::memset(&theCraneParameters, 0, sizeof theCraneParameters);
+        LoadCraneParameters(store);
+        for (const expected::Parameter& other : expected::kParameters) {
+            const double loaded = expected::Value(theCraneParameters, other);
+            if (&other == &e) {
+                EXPECT_EQ(loaded, value) << e.key;
+            } else {
+                EXPECT_EQ(loaded, other.loadedDefault) << other.key << " after " << e.key;
+            }
+        }
+
+        SaveCraneParameters(store);
+        const RecordingStore::Value& saved = store.At(e.section, e.key);
+        EXPECT_EQ(saved.isText, expected::IsText(e)) << e.key;
+        switch (e.held) {
+        case expected::Held::kText5:
+            EXPECT_EQ(saved.text, "3.1416") << e.key;
+            break;
+        case expected::Held::kText10:
+            EXPECT_EQ(saved.text, "3.141592654") << e.key;
+            break;
+        case expected::Held::kMillimetres:
+            EXPECT_EQ(saved.number, 7251u) << e.key;
+            break;
+        case expected::Held::kWhole:
+            EXPECT_EQ(saved.number, 0xFFFFFFFDu) << e.key;
+            break;
+        }
+    }
 }
 
 TEST_F(CraneParametersTest, StoredValuesLoadAndSaveBack) {
@@ -205,9 +246,8 @@ public:
     }
 
 private:
-    template <std::size_t N>
-    static int Slot(const char* const (&keys)[N], const std::string& key) {
-        for (std::size_t i = 0; i < N; ++i) {
+    static int Slot(const std::vector<std::string>& keys, const std::string& key) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
             if (key == keys[i]) {
                 return static_cast<int>(i);
             }

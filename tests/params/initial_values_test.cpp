@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "default_parameters.h"
+#include "expected_parameters.h"
 
 TEST(CraneParametersInitial, StaticValuesBeforeLoading) {
     const CraneParameters& p = theCraneParameters;
@@ -12,7 +12,7 @@ TEST(CraneParametersInitial, StaticValuesBeforeLoading) {
     for (const double v : drives) {
         EXPECT_EQ(v, 0.0);
     }
-    ExpectDefaultCabling(p);
+    expected::ExpectDefaultCabling(p);
     EXPECT_EQ(p.ks, 0.0);
     EXPECT_EQ(p.ds, 0.0);
     const std::int32_t controllers[] = {p.skew, p.sway, p.swing, p.skewMode, p.swayMode, p.swingMode};
@@ -21,6 +21,5 @@ TEST(CraneParametersInitial, StaticValuesBeforeLoading) {
     }
     EXPECT_EQ(p.loadMass, 25000.0);
     EXPECT_EQ(p.loadCgZ, 0.0);
-    EXPECT_EQ(p.stateInitialised, 0);
     EXPECT_EQ(CurrentSettingsStore(), nullptr);
 }

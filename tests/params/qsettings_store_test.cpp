@@ -18,7 +18,7 @@
 
 #include <sys/stat.h>
 
-#include "default_parameters.h"
+#include "expected_parameters.h"
 #include "params/crane_parameters.h"
 #include "tests/support/troubled_folder.h"
 
@@ -53,7 +53,7 @@ protected:
     CraneParameters saved_{};
 };
 
-void ExpectDefaults() { ExpectLoadedDefaults(theCraneParameters); }
+void ExpectDefaults() { expected::ExpectLoadedDefaults(theCraneParameters); }
 
 TEST_F(QSettingsStoreTest, PerUserStoreLivesUnderTheConfigHome) {
     QSettingsStore store;

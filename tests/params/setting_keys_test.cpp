@@ -34,9 +34,9 @@ private:
 
 TEST(SettingKeys, EachKeyAppliesAsLoadingFromTheStoreWould)
 {
-    ASSERT_EQ(SettingKeys().size(), 26u);
-    for (const SettingKey& key : SettingKeys()) {
-        const std::string text = key.kind == SettingKey::Kind::kText ? "7.25e3x" : "4294967295";
+    ASSERT_EQ(std::size(kPersistedParameters), 26u);
+    for (const SettingKey& key : kPersistedParameters) {
+        const std::string text = key.storedAs == StoredAs::kNumberText ? "7.25e3x" : "4294967295";
         OneValueStore empty("", "");
         LoadCraneParameters(empty);
         CraneParameters applied = theCraneParameters;

@@ -1,4 +1,5 @@
-// The COM-style layer: identifiers, the apartment counter, BSTR text and the raised error.
+// The COM-style layer: identifiers, the apartment counter, BSTR text, the raised error and the
+// reference counting of objects that free themselves.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -92,6 +93,50 @@ TEST(Com, CheckResultRaisesOnlyFailureStatuses)
         EXPECT_NE(std::string(error.what()).find("{7C93CBA1-6BB3-11D1-A127-00AA00B9D61D}"),
                   std::string::npos);
     }
+}
+
+// A node that says when it goes.
+class CountedNode final : public com::RefCounted<vrml::IVrmlExNode> {
+public:
+    explicit CountedNode(bool& gone) : m_gone(gone) {}
+    com::HRESULT QueryInterface(const com::IID& iid, void** out) override
+    {
+        return Offer(iid, {&vrml::IID_IVrmlExNode}, out);
+    }
+    com::HRESULT LookUpEventIn(com::BSTR, vrml::IVrmlExEventIn** eventIn) override
+    {
+        *eventIn = nullptr;
+        return com::S_OK;
+    }
+
+private:
+    ~CountedNode() override { m_gone = true; }
+    bool& m_gone;
+};
+
+TEST(Com, RefCountedObjectFreesItselfWithItsLastReference)
+{
+    bool gone = false;
+    auto* node = new CountedNode(gone);  // the creator's reference
+    EXPECT_EQ(node->AddRef(), 2u);
+
+    void* out = nullptr;
+    EXPECT_EQ(node->QueryInterface(com::IID_IUnknown, &out), com::S_OK);
+    EXPECT_EQ(out, static_cast<vrml::IVrmlExNode*>(node));
+    EXPECT_EQ(node->QueryInterface(vrml::IID_IVrmlExNode, &out), com::S_OK);
+    EXPECT_EQ(out, static_cast<vrml::IVrmlExNode*>(node));
+    out = node;
+    EXPECT_EQ(node->QueryInterface(vrml::IID_IVrmlExBrowser, &out), com::E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(node->QueryInterface(vrml::IID_IVrmlExNode, nullptr), com::E_FAIL);
+
+    // Two references added by the successful queries, one by AddRef, the creator's own.
+    EXPECT_EQ(node->Release(), 3u);
+    EXPECT_EQ(node->Release(), 2u);
+    EXPECT_EQ(node->Release(), 1u);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(node->Release(), 0u);
+    EXPECT_TRUE(gone);
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ bool WellFormed(com::BSTR text)
 class RecordingBrowser::EventIn : public vrml::IVrmlExEventInSFRotation, public CountedObject {
 public:
     EventIn(RecordingBrowser* owner, std::string node, std::string field, int floats)
-        : owner_(owner), node_(std::move(node)), field_(std::move(field)), floats_(floats)
+        : m_owner(owner), m_node(std::move(node)), m_field(std::move(field)), m_floats(floats)
     {
     }
-    const std::string& Field() const { return field_; }
+    const std::string& Field() const { return m_field; }
 
     HRESULT QueryInterface(const com::IID&, void** out) override
     {
@@ -52,34 +52,34 @@ public:
     }
     std::uint32_t AddRef() override
     {
-        owner_->Record({CallKind::kAddRef, node_, field_, {}});
+        m_owner->Record({CallKind::kAddRef, m_node, m_field, {}});
         return static_cast<std::uint32_t>(++refCount);
     }
     std::uint32_t Release() override
     {
-        owner_->Record({CallKind::kRelease, node_, field_, {}});
+        m_owner->Record({CallKind::kRelease, m_node, m_field, {}});
         return static_cast<std::uint32_t>(--refCount);
     }
     HRESULT SendValue(const float* value) override
     {
-        Call call{CallKind::kSendValue, node_, field_, std::vector<float>(value, value + floats_)};
+        Call call{CallKind::kSendValue, m_node, m_field, std::vector<float>(value, value + m_floats)};
         call.liveBstrs = com::LiveBstrCount();
-        owner_->Record(call);
+        m_owner->Record(call);
         HRESULT status = com::S_OK;
-        return owner_->TakeFailure(status) ? status : com::S_OK;
+        return m_owner->TakeFailure(status) ? status : com::S_OK;
     }
 
 private:
-    RecordingBrowser* owner_;
-    std::string node_;
-    std::string field_;
-    int floats_;
+    RecordingBrowser* m_owner;
+    std::string m_node;
+    std::string m_field;
+    int m_floats;
 };
 
 class RecordingBrowser::Node : public vrml::IVrmlExNode, public CountedObject {
 public:
-    Node(RecordingBrowser* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
-    const std::string& Name() const { return name_; }
+    Node(RecordingBrowser* owner, std::string name) : m_owner(owner), m_name(std::move(name)) {}
+    const std::string& Name() const { return m_name; }
     std::vector<std::unique_ptr<EventIn>> eventIns;
     std::set<std::string> omittedFields;
 
@@ -90,24 +90,24 @@ public:
     }
     std::uint32_t AddRef() override
     {
-        owner_->Record({CallKind::kAddRef, name_, {}, {}});
+        m_owner->Record({CallKind::kAddRef, m_name, {}, {}});
         return static_cast<std::uint32_t>(++refCount);
     }
     std::uint32_t Release() override
     {
-        owner_->Record({CallKind::kRelease, name_, {}, {}});
+        m_owner->Record({CallKind::kRelease, m_name, {}, {}});
         return static_cast<std::uint32_t>(--refCount);
     }
     HRESULT LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** eventIn) override
     {
         const std::string field = com::NarrowString(fieldName);
-        Call call{CallKind::kLookUpEventIn, name_, field, {}};
+        Call call{CallKind::kLookUpEventIn, m_name, field, {}};
         call.liveBstrs = com::LiveBstrCount();
         call.nameWellFormed = WellFormed(fieldName);
-        owner_->Record(call);
+        m_owner->Record(call);
         *eventIn = nullptr;
         HRESULT status = com::S_OK;
-        if (owner_->TakeFailure(status))
+        if (m_owner->TakeFailure(status))
             return status;
         if (omittedFields.count(field))
             return com::S_OK;
@@ -121,21 +121,21 @@ public:
     }
 
 private:
-    RecordingBrowser* owner_;
-    std::string name_;
+    RecordingBrowser* m_owner;
+    std::string m_name;
 };
 
 RecordingBrowser::RecordingBrowser()
 {
     for (const ContractField& entry : kContract) {
         Node* node = nullptr;
-        for (auto& known : nodes_) {
+        for (auto& known : m_nodes) {
             if (known->Name() == entry.node)
                 node = known.get();
         }
         if (!node) {
-            nodes_.push_back(std::make_unique<Node>(this, entry.node));
-            node = nodes_.back().get();
+            m_nodes.push_back(std::make_unique<Node>(this, entry.node));
+            node = m_nodes.back().get();
         }
         node->eventIns.push_back(
             std::make_unique<EventIn>(this, entry.node, entry.field, entry.floats));
@@ -144,11 +144,11 @@ RecordingBrowser::RecordingBrowser()
 
 RecordingBrowser::~RecordingBrowser() = default;
 
-void RecordingBrowser::OmitNode(const std::string& node) { omittedNodes_.insert(node); }
+void RecordingBrowser::OmitNode(const std::string& node) { m_omittedNodes.insert(node); }
 
 void RecordingBrowser::OmitField(const std::string& node, const std::string& field)
 {
-    for (auto& known : nodes_) {
+    for (auto& known : m_nodes) {
         if (known->Name() == node)
             known->omittedFields.insert(field);
     }
@@ -156,20 +156,20 @@ void RecordingBrowser::OmitField(const std::string& node, const std::string& fie
 
 void RecordingBrowser::FailCall(int callNumber, HRESULT status)
 {
-    failAt_ = callNumber;
-    failStatus_ = status;
+    m_failAt = callNumber;
+    m_failStatus = status;
 }
 
 bool RecordingBrowser::TakeFailure(HRESULT& status)
 {
-    const int number = raisingCalls_++;
-    if (number != failAt_)
+    const int number = m_raisingCalls++;
+    if (number != m_failAt)
         return false;
-    status = failStatus_;
+    status = m_failStatus;
     return true;
 }
 
-void RecordingBrowser::Record(Call call) { calls_.push_back(std::move(call)); }
+void RecordingBrowser::Record(Call call) { m_calls.push_back(std::move(call)); }
 
 HRESULT RecordingBrowser::QueryInterface(const com::IID&, void** out)
 {
@@ -192,9 +192,9 @@ HRESULT RecordingBrowser::LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node
     HRESULT status = com::S_OK;
     if (TakeFailure(status))
         return status;
-    if (omittedNodes_.count(name))
+    if (m_omittedNodes.count(name))
         return com::S_OK;
-    for (auto& known : nodes_) {
+    for (auto& known : m_nodes) {
         if (known->Name() == name) {
             known->AddRef();
             *node = known.get();
@@ -206,7 +206,7 @@ HRESULT RecordingBrowser::LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node
 std::vector<Call> RecordingBrowser::CallsOf(CallKind kind) const
 {
     std::vector<Call> selected;
-    for (const Call& call : calls_) {
+    for (const Call& call : m_calls) {
         if (call.kind == kind)
             selected.push_back(call);
     }
@@ -215,7 +215,7 @@ std::vector<Call> RecordingBrowser::CallsOf(CallKind kind) const
 
 bool RecordingBrowser::AllReferencesBalanced() const
 {
-    for (const auto& node : nodes_) {
+    for (const auto& node : m_nodes) {
         if (node->refCount != 1)
             return false;
         for (const auto& eventIn : node->eventIns) {
@@ -256,13 +256,16 @@ HRESULT RecordingControl::GetBrowser(vrml::IVrmlExBrowser** browser)
     switch (browserResult) {
     case BrowserResult::kFail:
         return com::E_FAIL;
+    case BrowserResult::kFailHandingOut:
+        *browser = m_browser;
+        return com::E_FAIL;
     case BrowserResult::kSucceedWithNull:
         return com::S_OK;
     case BrowserResult::kOffer:
         break;
     }
-    browser_->AddRef();
-    *browser = browser_;
+    m_browser->AddRef();
+    *browser = m_browser;
     return com::S_OK;
 }
 

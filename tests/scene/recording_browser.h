@@ -51,9 +51,9 @@ public:
     std::uint32_t Release() override;
     com::HRESULT LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node) override;
 
-    const std::vector<Call>& Calls() const { return calls_; }
+    const std::vector<Call>& Calls() const { return m_calls; }
     std::vector<Call> CallsOf(CallKind kind) const;
-    void ClearCalls() { calls_.clear(); }
+    void ClearCalls() { m_calls.clear(); }
     // True when every node and eventIn is back at its own single reference.
     bool AllReferencesBalanced() const;
 
@@ -64,21 +64,23 @@ public:
 private:
     class Node;
     class EventIn;
-    std::vector<std::unique_ptr<Node>> nodes_;
-    std::set<std::string> omittedNodes_;
-    std::vector<Call> calls_;
-    int raisingCalls_ = 0;
-    int failAt_ = -1;
-    com::HRESULT failStatus_ = com::S_OK;
+    std::vector<std::unique_ptr<Node>> m_nodes;
+    std::set<std::string> m_omittedNodes;
+    std::vector<Call> m_calls;
+    int m_raisingCalls = 0;
+    int m_failAt = -1;
+    com::HRESULT m_failStatus = com::S_OK;
 };
 
 // The control's main interface, with each step of connecting configurable.
 class RecordingControl : public vrml::IVrmlControl, public CountedObject {
 public:
-    explicit RecordingControl(RecordingBrowser* browser) : browser_(browser) {}
+    explicit RecordingControl(RecordingBrowser* browser) : m_browser(browser) {}
 
     enum class QueryResult { kOffer, kFail, kSucceedWithNull };
-    enum class BrowserResult { kOffer, kFail, kSucceedWithNull };
+    // kFailHandingOut fails but leaves the browser in the out-pointer (adding no reference), as a
+    // careless control might: only the status says the call failed.
+    enum class BrowserResult { kOffer, kFail, kFailHandingOut, kSucceedWithNull };
     QueryResult queryResult = QueryResult::kOffer;
     com::HRESULT loadWorldResult = com::S_OK;
     BrowserResult browserResult = BrowserResult::kOffer;
@@ -94,22 +96,22 @@ public:
     com::HRESULT GetBrowser(vrml::IVrmlExBrowser** browser) override;
 
 private:
-    RecordingBrowser* browser_;
+    RecordingBrowser* m_browser;
 };
 
 // The window hosting the control; hands out the control (or null) without a reference.
 class RecordingSite : public vrml::IControlSite {
 public:
-    explicit RecordingSite(com::IUnknown* control) : control_(control) {}
+    explicit RecordingSite(com::IUnknown* control) : m_control(control) {}
     com::IUnknown* GetControlUnknown() override
     {
         ++calls;
-        return control_;
+        return m_control;
     }
     int calls = 0;
 
 private:
-    com::IUnknown* control_;
+    com::IUnknown* m_control;
 };
 
 }  // namespace recording

@@ -275,27 +275,38 @@ TEST(SceneUpdates, MissingCableNodeSkipsBothOfItsFields)
     EXPECT_FALSE(SentValue(scene, "Cable4", "scale").empty());
 }
 
-TEST(SceneUpdates, BeforeConnectingNothingIsSent)
+// An unconnected manager has no browser to send to; its updates return before they read
+// anything, so arguments too small to read (a 1 x 1 matrix has no row 1) raise nothing.
+TEST(SceneUpdates, BeforeConnectingTheUpdatesReadAndSendNothing)
 {
-    recording::RecordingBrowser browser;
     CEAISampleManager manager;
+    ASSERT_FALSE(manager.IsConnected());
+    const long bstrs = com::LiveBstrCount();
     const math::axis_angle orientation{0, 0, 1, 0};
-    // Even arguments too small to read are not touched.
     EXPECT_NO_THROW(manager.UpdateContainer(orientation, math::matrixT(1, 1), math::matrixT(1, 1)));
     EXPECT_NO_THROW(manager.UpdateTrolley(10.0f, 0.0f, 0.0f));
     EXPECT_NO_THROW(manager.UpdateCables(10.0f, 0.0f, math::matrixT(1, 1), 0.0f));
-    EXPECT_TRUE(browser.Calls().empty());
+    EXPECT_FALSE(manager.IsConnected());
+    EXPECT_EQ(com::LiveBstrCount(), bstrs);
 }
 
+// A failed GetBrowser leaves the manager unconnected, whatever the control left in the
+// out-pointer: a control that fails but hands its browser out anyway is not sent to.
 TEST(SceneUpdates, AfterAFailedConnectionNothingIsSent)
 {
-    ConnectedScene scene;  // connected; a second manager fails at the browser step
-    scene.control.browserResult = recording::RecordingControl::BrowserResult::kFail;
-    CEAISampleManager failed;
-    ASSERT_FALSE(failed.Initialize(&scene.site, nullptr));
-    failed.UpdateTrolley(10.0f, 0.0f, 0.0f);
-    failed.UpdateCables(10.0f, 0.0f, recording::RestingLoadPoints(), 0.0f);
-    EXPECT_TRUE(scene.browser.Calls().empty());
+    using Result = recording::RecordingControl::BrowserResult;
+    for (const Result result : {Result::kFail, Result::kFailHandingOut}) {
+        ConnectedScene scene;  // connected; a second manager fails at the browser step
+        scene.control.browserResult = result;
+        const long references = scene.browser.refCount;
+        CEAISampleManager failed;
+        ASSERT_FALSE(failed.Initialize(&scene.site, nullptr));
+        EXPECT_FALSE(failed.IsConnected());
+        failed.UpdateTrolley(10.0f, 0.0f, 0.0f);
+        failed.UpdateCables(10.0f, 0.0f, recording::RestingLoadPoints(), 0.0f);
+        EXPECT_TRUE(scene.browser.Calls().empty());
+        EXPECT_EQ(scene.browser.refCount, references);
+    }
 }
 
 struct FailureCase {

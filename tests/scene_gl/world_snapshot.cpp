@@ -11,30 +11,12 @@
 #include <QString>
 
 #include "params/crane_parameters.h"
-#include "params/settings_store.h"
+#include "params/persisted_parameters.h"
 #include "scene/browser/vrml_browser_widget.h"
 #include "scene/scene_manager.h"
 #include "sim/simulation_step.h"
 
 namespace {
-
-// A store with nothing in it: every parameter takes its default.
-class DefaultsOnly : public SettingsStore {
-public:
-    std::string GetString(const std::string&, const std::string&, const std::string& text) override
-    {
-        return text;
-    }
-    std::uint32_t GetInt(const std::string&, const std::string&, std::uint32_t number) override
-    {
-        return number;
-    }
-    bool WriteString(const std::string&, const std::string&, const std::string&) override
-    {
-        return false;
-    }
-    bool WriteInt(const std::string&, const std::string&, std::int32_t) override { return false; }
-};
 
 void Settle()
 {
@@ -77,11 +59,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    DefaultsOnly defaults;
-    LoadCraneParameters(defaults);
-    // The main window's load fields start at these.
-    theCraneParameters.loadMass = 25000;
-    theCraneParameters.loadCgZ = 0;
+    theCraneParameters = DefaultCraneParameters();
     bool ok = true;
     Run(1, 0.0f);
     ok &= Save(view, 0, prefix + "-initial.png");

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "params/crane_parameters.h"
-#include "params/settings_store.h"
+#include "params/persisted_parameters.h"
 #include "sim/clock_tick.h"
+#include "sim/crane_data.h"
 #include "sim/crane_state.h"
 #include "sim/initialise_crane_state.h"
 #include "sim/readouts.h"
@@ -21,23 +22,6 @@ namespace simtest {
 
 constexpr double kDt = 0.02;
 constexpr std::int32_t kSubsteps = 3;
-
-// A settings store with nothing in it: every value loads as its default.
-class EmptyStore : public SettingsStore {
-public:
-    std::string GetString(const std::string&, const std::string&,
-                          const std::string& defaultText) override {
-        return defaultText;
-    }
-    std::uint32_t GetInt(const std::string&, const std::string&,
-                         std::uint32_t defaultNumber) override {
-        return defaultNumber;
-    }
-    bool WriteString(const std::string&, const std::string&, const std::string&) override {
-        return true;
-    }
-    bool WriteInt(const std::string&, const std::string&, std::int32_t) override { return true; }
-};
 
 // The main window's fields as the step writes them.
 class RecordingDialog : public IMainDialog {
@@ -51,23 +35,7 @@ public:
 };
 
 // The parameter set as start-up leaves it with an empty store and the main window's load fields.
-inline CraneParameters DefaultParameters() {
-    EmptyStore store;
-    LoadCraneParameters(store);
-    theCraneParameters.loadMass = 25000.0;
-    theCraneParameters.loadCgZ = 0.0;
-    theCraneParameters.stateInitialised = 0;
-    return theCraneParameters;
-}
-
-// Everything the simulation keeps between calls, back to process start.
-inline void RestartProcess() {
-    theCraneParameters = DefaultParameters();
-    theCraneState.reset();
-    theWagonDriveMemory = WagonDriveMemory{};
-    theSkewEstimator = SkewEstimator{};
-    theMainDialog = nullptr;
-}
+inline CraneParameters DefaultParameters() { return DefaultCraneParameters(); }
 
 // A crane state initialised with the given parameters.
 struct InitialisedCrane {
