@@ -13,7 +13,6 @@ matrix_rep::matrix_rep(std::uint32_t rowCount, std::uint32_t colCount, double* c
       refcount(1) {
     try {
         for (std::uint32_t i = 0; i < rowCount; ++i) {
-            // Zero-filled, so a matrix made by dimensions never holds indeterminate values.
             row_ptrs[i] = new double[colCount]();
             alloc_rows = i + 1;
             if (source != nullptr) {
@@ -38,43 +37,31 @@ matrix_rep::~matrix_rep() {
     delete[] row_ptrs;
 }
 
-matrixT::matrixT(std::uint32_t rows, std::uint32_t cols) : rep_(new matrix_rep(rows, cols)) {}
-
-matrixT::matrixT(const matrixT& other) : rep_(other.rep_) { ++rep_->refcount; }
-
-matrixT& matrixT::operator=(const matrixT& other) {
-    // Count first, then release: assigning a matrix to itself leaves it as it was.
-    ++other.rep_->refcount;
-    release();
-    rep_ = other.rep_;
-    return *this;
+// Zero-filled, so a matrix made by dimensions never holds indeterminate values.
+matrixT::matrixT(std::uint32_t rows, std::uint32_t cols) : rep_(matrix_rep::acquire(rows, cols)) {
+    for (std::uint32_t i = 0; i < rows; ++i) {
+        double* row = rep_->row_ptrs[i];
+        for (std::uint32_t j = 0; j < cols; ++j) {
+            row[j] = 0.0;
+        }
+    }
 }
 
-matrixT::~matrixT() { release(); }
-
-double& matrixT::operator()(std::uint32_t row, std::uint32_t col) {
-    if (row >= rep_->rows || col >= rep_->cols) {
-        throw matrix_error("matrixT::operator(): Index out of range!");
+void matrixT::copy_shared() {
+    const std::uint32_t rowCount = rep_->rows;
+    const std::uint32_t colCount = rep_->cols;
+    matrix_rep* own = matrix_rep::acquire(rowCount, colCount);
+    for (std::uint32_t i = 0; i < rowCount; ++i) {
+        const double* from = rep_->row_ptrs[i];
+        double* to = own->row_ptrs[i];
+        for (std::uint32_t j = 0; j < colCount; ++j) {
+            to[j] = from[j];
+        }
     }
-    if (rep_->refcount > 1) {
-        detach();
-    }
-    return rep_->row_ptrs[row][col];
-}
-
-void matrixT::detach() {
-    if (rep_->refcount <= 1) {
-        return;
-    }
-    matrix_rep* own = new matrix_rep(rep_->rows, rep_->cols, rep_->row_ptrs);
     --rep_->refcount;
     rep_ = own;
 }
 
-void matrixT::release() {
-    if (--rep_->refcount == 0) {
-        delete rep_;
-    }
-}
+void matrixT::throw_index_error() { throw matrix_error("matrixT::operator(): Index out of range!"); }
 
 }  // namespace math

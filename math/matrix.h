@@ -22,21 +22,40 @@ struct matrix_rep {
     std::uint32_t alloc_cols;
     std::int32_t refcount;
 
+    // Allocates the row pointer array and the zero-filled rows from the heap; with a source, each
+    // row is copied from it instead.
     matrix_rep(std::uint32_t rowCount, std::uint32_t colCount, double* const* source = nullptr);
     ~matrix_rep();
     matrix_rep(const matrix_rep&) = delete;
     matrix_rep& operator=(const matrix_rep&) = delete;
+
+    // Small shapes are recycled whole (math/rep_pool.cpp): acquire hands out a representation
+    // with refcount 1 whose elements are not set, retire takes one whose refcount reached 0.
+    static matrix_rep* acquire(std::uint32_t rowCount, std::uint32_t colCount);
+    static void retire(matrix_rep* rep) noexcept;
 };
 
 class matrixT {
 public:
     matrixT(std::uint32_t rows, std::uint32_t cols);
-    matrixT(const matrixT& other);
-    matrixT& operator=(const matrixT& other);
-    ~matrixT();
+    matrixT(const matrixT& other) : rep_(other.rep_) { ++rep_->refcount; }
+    matrixT& operator=(const matrixT& other) {
+        // Count first, then release: assigning a matrix to itself leaves it as it was.
+        ++other.rep_->refcount;
+        release();
+        rep_ = other.rep_;
+        return *this;
+    }
+    ~matrixT() { release(); }
 
     // The only element accessor: checks bounds, then makes the storage private.
-    double& operator()(std::uint32_t row, std::uint32_t col);
+    double& operator()(std::uint32_t row, std::uint32_t col) {
+        if (row >= rep_->rows || col >= rep_->cols) {
+            throw_index_error();
+        }
+        detach();
+        return rep_->row_ptrs[row][col];
+    }
 
     std::uint32_t rows() const { return rep_->rows; }
     std::uint32_t cols() const { return rep_->cols; }
@@ -51,8 +70,29 @@ public:
     const void* storage_id() const { return rep_; }
 
 private:
-    void detach();
-    void release();
+    // A matrix whose elements the caller sets, every one, before anything reads them.
+    struct unset_elements {};
+    matrixT(std::uint32_t rows, std::uint32_t cols, unset_elements)
+        : rep_(matrix_rep::acquire(rows, cols)) {}
+
+    friend matrixT operator+(const matrixT& a, const matrixT& b);
+    friend matrixT operator-(const matrixT& a, const matrixT& b);
+    friend matrixT operator*(const matrixT& a, const matrixT& b);
+    friend matrixT operator*(const matrixT& m, double s);
+
+    // Copy-on-write: a shared matrix takes a private copy of the elements.
+    void detach() {
+        if (rep_->refcount > 1) {
+            copy_shared();
+        }
+    }
+    void copy_shared();
+    void release() {
+        if (--rep_->refcount == 0) {
+            matrix_rep::retire(rep_);
+        }
+    }
+    [[noreturn]] static void throw_index_error();
 
     matrix_rep* rep_;
 };

@@ -1,19 +1,36 @@
-// Rotation functions of the load dynamics. Arguments are taken as shared copies and read through
-// operator(), so a too-small argument shows as the index error and the caller's matrix is untouched.
+// Rotation functions of the load dynamics. Arguments are read through operator(), so a too-small
+// argument shows as the index error, and the caller's matrix keeps its values and its sharing.
 #include "math/rotation.h"
 
 #include <cmath>
+#include <optional>
 
 namespace math {
 
 namespace {
+
+// An argument read through operator(). A matrix that nothing else shares is read in place, which
+// detaches nothing; a shared one is read through a copy of its own, whose first read makes the
+// private copy, so that the caller's matrix stays shared.
+class Argument {
+public:
+    explicit Argument(const matrixT& m)
+        : m_matrix(m.use_count() > 1 ? &m_copy.emplace(m) : const_cast<matrixT*>(&m)) {}
+
+    double operator()(std::uint32_t row, std::uint32_t col) { return (*m_matrix)(row, col); }
+    std::uint32_t cols() const { return m_matrix->cols(); }
+
+private:
+    std::optional<matrixT> m_copy;
+    matrixT* m_matrix;
+};
 
 // Cosines and sines of the three angles phi, theta, psi of an angle vector.
 struct AngleTrig {
     double cphi, sphi, ctheta, stheta, cpsi, spsi;
 
     explicit AngleTrig(const matrixT& angles) {
-        matrixT v(angles);
+        Argument v(angles);
         const double phi = v(0, 0);
         const double theta = v(1, 0);
         const double psi = v(2, 0);
@@ -53,8 +70,8 @@ matrixT rotation_matrix(const matrixT& angles) {
 
 // Sum over a's columns of a(:, s) x b(:, t), t = s when b has several columns, else 0.
 matrixT cross(const matrixT& left, const matrixT& right) {
-    matrixT a(left);
-    matrixT b(right);
+    Argument a(left);
+    Argument b(right);
     matrixT result(3, 1);
     result(0, 0) = 0.0;
     result(1, 0) = 0.0;
@@ -70,7 +87,7 @@ matrixT cross(const matrixT& left, const matrixT& right) {
 }
 
 matrixT transpose3(const matrixT& matrix) {
-    matrixT m(matrix);
+    Argument m(matrix);
     matrixT result(3, 3);
     for (std::uint32_t i = 0; i < 3; ++i) {
         for (std::uint32_t j = 0; j < 3; ++j) {
