@@ -11,7 +11,8 @@
 #include "params/crane_parameters.h"
 #include "scene/scene_manager.h"
 #include "scene/standin_browser.h"
-#include "sim/crane_state.h"
+#include "sim/clock_tick.h"
+#include "sim/crane_data.h"
 #include "sim/readouts.h"
 #include "sim/simulation_step.h"
 
@@ -33,8 +34,8 @@ double Triangle(std::int64_t tick, std::int64_t period) {
 
 // The crane as start-up leaves it with default settings, the three controllers on while their
 // buttons are released.
-void PrepareCrane() {
-    CraneParameters& p = theCraneParameters;
+CraneParameters PrepareCrane() {
+    CraneParameters p{};
     p.wxAccel = 1.5;
     p.wxVeloc = 0.5;
     p.wxMax = 0.5;
@@ -52,30 +53,32 @@ void PrepareCrane() {
     p.skewMode = p.swayMode = p.swingMode = 0;
     p.loadMass = 25000.0;
     p.loadCgZ = 0.0;
-    p.stateInitialised = 0;
+    return p;
 }
 
 void RunTicks(benchmark::State& state) {
-    PrepareCrane();
+    const CraneParameters params = PrepareCrane();
+    CraneData data;
     DroppingDialog dialog;
     theMainDialog = &dialog;
-    const std::int32_t buttons[4] = {0, 0, 0, 0};
     std::int64_t tick = 0;
     for (auto _ : state) {
         ++tick;
         // A fresh start now and then keeps the run in the crane's working range.
         if (tick % 100000 == 0) {
-            theCraneParameters.stateInitialised = 0;
+            data.stateInitialised = false;
         }
-        const double length = theCraneState ? theCraneState->hoistLength : 25;
-        const double trolley = theCraneState ? theCraneState->trolleyDrivePos : 10;
+        const double length = data.state ? data.state->hoistLength : 25;
+        const double trolley = data.state ? data.state->trolleyDrivePos : 10;
         const double hoistTarget = 25 + 15 * Triangle(tick, 4000);
         const double trolleyTarget = 40 * Triangle(tick + 1500, 6000);
-        const float hoist = static_cast<float>(std::clamp((hoistTarget - length) * 0.05, -1.0, 1.0) / 6);
-        const float travel =
-            static_cast<float>(-std::clamp((trolleyTarget - trolley) * 0.05, -1.0, 1.0) / 3);
-        const double skew = std::lround(10 * Triangle(tick, 2100)) / 180.0 * 3.14159265358979;
-        SimulationStep(0.02, 3, hoist, travel, buttons, skew);
+        OperatorInput input;
+        input.x = std::clamp((hoistTarget - length) * 0.05, -1.0, 1.0);
+        input.y = -std::clamp((trolleyTarget - trolley) * 0.05, -1.0, 1.0);
+        input.slider = static_cast<std::int32_t>(std::lround(10 * Triangle(tick, 2100)));
+        const StepCommands c = StepCommandsFor(input);
+        SimulationStep(params, data, kTickDt, kTickSubsteps, c.hoistCommand, c.trolleyCommand,
+                       c.buttons, c.skewCommand);
     }
     theMainDialog = nullptr;
     state.SetItemsProcessed(state.iterations());

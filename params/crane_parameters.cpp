@@ -14,7 +14,7 @@ CraneParameters theCraneParameters = {
     1.3, 5.78, 5.38, 0.8, 5.55, 5.35,
     0.0, 0.0,
     0, 0, 0, 0, 0, 0,
-    25000.0, 0.0, 0,
+    25000.0, 0.0,
 };
 
 namespace {

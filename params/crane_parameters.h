@@ -39,7 +39,6 @@ struct CraneParameters {
     // Operator values from the main window, not persisted.
     double loadMass;
     double loadCgZ;
-    std::int32_t stateInitialised;
 };
 
 extern CraneParameters theCraneParameters;

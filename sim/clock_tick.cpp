@@ -1,6 +1,5 @@
 #include "sim/clock_tick.h"
 
-#include "params/crane_parameters.h"
 #include "params/number_text.h"
 #include "sim/readouts.h"
 #include "sim/simulation_step.h"
@@ -16,31 +15,36 @@ StepCommands StepCommandsFor(const OperatorInput& input) {
     return commands;
 }
 
-void SetLoadMassText(SimulationClock& clock, const std::string& text) {
-    theCraneParameters.loadMass = TextToNumber(text);
+void SetLoadMassText(CraneParameters& params, SimulationClock& clock, const std::string& text) {
+    params.loadMass = TextToNumber(text);
     clock.massText = text;
 }
 
-void SetLoadCgZText(SimulationClock& clock, const std::string& text) {
-    theCraneParameters.loadCgZ = TextToNumber(text);
+void SetLoadCgZText(CraneParameters& params, SimulationClock& clock, const std::string& text) {
+    params.loadCgZ = TextToNumber(text);
     clock.cgZText = text;
 }
 
-void ClockTick(SimulationClock& clock, const OperatorInput& input) {
+void ClockTick(CraneParameters& params, CraneData& data, SimulationClock& clock,
+               const OperatorInput& input) {
     if (clock.cgZText != input.cgZText) {
-        SetLoadCgZText(clock, input.cgZText);
+        SetLoadCgZText(params, clock, input.cgZText);
     }
     if (clock.massText != input.massText) {
-        SetLoadMassText(clock, input.massText);
+        SetLoadMassText(params, clock, input.massText);
     }
     if (input.reset) {
-        theCraneParameters.stateInitialised = 0;
+        data.stateInitialised = false;
     }
     const StepCommands commands = StepCommandsFor(input);
-    SimulationStep(kTickDt, kTickSubsteps, commands.hoistCommand, commands.trolleyCommand,
-                   commands.buttons, commands.skewCommand);
+    SimulationStep(params, data, kTickDt, kTickSubsteps, commands.hoistCommand,
+                   commands.trolleyCommand, commands.buttons, commands.skewCommand);
     clock.simTime = clock.simTime + kTickTime;
     if (theMainDialog != nullptr) {
         theMainDialog->SetFieldText(kReadoutSimulationTime, FormatFixed(clock.simTime, 6, 2));
     }
+}
+
+void ClockTick(SimulationClock& clock, const OperatorInput& input) {
+    ClockTick(theCraneParameters, theCraneData, clock, input);
 }

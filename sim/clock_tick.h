@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "params/crane_parameters.h"
+#include "sim/crane_data.h"
+
 // The tick's fixed timing: three sub-steps of 0.02 s, and 0.06 s added to the simulated time
 // (written as 0.06, which is not the double 0.02 x 3).
 constexpr double kTickDt = 0.02;
@@ -48,10 +51,14 @@ struct SimulationClock {
 
 // The fields' change handlers: the text converted into loadMass (loadCgZ) at once, and kept as
 // the text in force.
-void SetLoadMassText(SimulationClock& clock, const std::string& text);
-void SetLoadCgZText(SimulationClock& clock, const std::string& text);
+void SetLoadMassText(CraneParameters& params, SimulationClock& clock, const std::string& text);
+void SetLoadCgZText(CraneParameters& params, SimulationClock& clock, const std::string& text);
 
 // One tick: a field text that differs from the one in force is applied (CG_Z, then Mass), then a
 // Reset, then the step; then the simulated time advances and is written to the time read-out.
 // An error escapes from where it was raised: the time then stays as it was.
+void ClockTick(CraneParameters& params, CraneData& data, SimulationClock& clock,
+               const OperatorInput& input);
+
+// The same on the application's crane: theCraneParameters and theCraneData.
 void ClockTick(SimulationClock& clock, const OperatorInput& input);

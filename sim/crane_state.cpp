@@ -44,5 +44,3 @@ CraneState::CraneState()
       cableForces(Zeros(3, 4)),
       totalForce(Zeros(3, 1)),
       moment(Zeros(3, 1)) {}
-
-std::optional<CraneState> theCraneState;

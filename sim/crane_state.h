@@ -1,8 +1,6 @@
 // The simulation's memory: drives, switches, the load's pose and motion, and the cable geometry.
 #pragma once
 
-#include <optional>
-
 #include "math/matrix.h"
 
 // Every length in metres, every angle in radians; column n - 1 of a cable matrix is cable n.
@@ -59,6 +57,3 @@ struct CraneState {
     math::matrixT totalForce;   // 3 x 1
     math::matrixT moment;       // 3 x 1, about the load reference point
 };
-
-// The process's crane state: empty until the first simulation step creates it.
-extern std::optional<CraneState> theCraneState;

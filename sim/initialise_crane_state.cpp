@@ -17,9 +17,9 @@ void SetVector(math::matrixT& m, double x, double y, double z) {
 
 }  // namespace
 
-void InitialiseCraneState(CraneState& state, SkewEstimator& estimator, CraneParameters& params) {
+void InitialiseCraneState(CraneState& state, SkewEstimator& estimator,
+                          const CraneParameters& params) {
     state.trolleyDrivePos = 10;
-    params.stateInitialised = 1;
     state.skewControlActive = false;
     state.hoistLength = 25;
     state.cableLengthA = 25;

@@ -8,6 +8,7 @@
 
 constexpr double kInitialSkew = 0.0872664626;  // 5 degrees
 
-// Fills the crane state and the skew history and sets stateInitialised to 1. Leaves the wagon
-// drive's memory and wagonShift alone (a wagonShift that is not a number becomes 0).
-void InitialiseCraneState(CraneState& state, SkewEstimator& estimator, CraneParameters& params);
+// Fills the crane state and the skew history. Leaves the wagon drive's memory and wagonShift
+// alone (a wagonShift that is not a number becomes 0).
+void InitialiseCraneState(CraneState& state, SkewEstimator& estimator,
+                          const CraneParameters& params);

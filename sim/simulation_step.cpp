@@ -1,29 +1,39 @@
 #include "sim/simulation_step.h"
 
-#include "params/crane_parameters.h"
 #include "sim/cable_forces.h"
-#include "sim/crane_state.h"
 #include "sim/initialise_crane_state.h"
 #include "sim/load_dynamics.h"
 #include "sim/operator_drives.h"
 #include "sim/send_scene_updates.h"
-#include "sim/skew_estimator.h"
 #include "sim/swing_angle.h"
-#include "sim/wagon_drive.h"
 #include "sim/write_readouts.h"
 
 namespace {
 
+WagonDriveInput WagonDriveInputOf(CraneState& state, double dt, double skewCommand) {
+    WagonDriveInput input;
+    input.dt = dt;
+    input.skewAngle = state.angles(2, 0);
+    input.skewCommand = skewCommand;
+    input.automatic = state.skewControlActive;
+    input.wagonPos = state.wagonPos;
+    input.wagonSpeed = state.wagonSpeed;
+    for (std::uint32_t j = 0; j < 4; ++j) {
+        input.cableLengths[j] = state.cableLengths(0, j);
+    }
+    input.skewInertiaFactor = state.inertiaFactors(2, 0);
+    return input;
+}
+
 // The drive values of the tick, the wagons, the cables and the load, over one sub-step.
-void SubStep(CraneState& state, const CraneParameters& params, double dt, double skewCommand) {
+void SubStep(CraneState& state, WagonDriveMemory& wagonDrive, SkewEstimator& estimator,
+             const CraneParameters& params, double dt, double skewCommand) {
     state.trolleyPos = state.trolleyDrivePos;
     state.cableLengthA = state.hoistLength;
     state.cableLengthB = state.hoistLength;
 
-    state.wagonSpeed = WagonDrive(theWagonDriveMemory, theSkewEstimator, params, dt,
-                                  state.angles(2, 0), skewCommand, state.skewControlActive,
-                                  state.wagonPos, state.wagonSpeed, state.cableLengths,
-                                  state.inertiaFactors);
+    state.wagonSpeed =
+        WagonDrive(wagonDrive, estimator, params, WagonDriveInputOf(state, dt, skewCommand));
     state.wagonPos = state.wagonSpeed * dt + state.wagonPos;
 
     UpdateCableForces(state, params, dt);
@@ -32,22 +42,29 @@ void SubStep(CraneState& state, const CraneParameters& params, double dt, double
 
 }  // namespace
 
-void SimulationStep(double dt, std::int32_t substeps, float hoistCommand, float trolleyCommand,
+void SimulationStep(const CraneParameters& params, CraneData& data, double dt,
+                    std::int32_t substeps, float hoistCommand, float trolleyCommand,
                     const std::int32_t* buttons, double skewCommand) {
-    if (!theCraneState) {
-        theCraneState.emplace();
+    if (!data.state) {
+        data.state.emplace();
     }
-    CraneState& state = *theCraneState;
-    CraneParameters& params = theCraneParameters;
+    CraneState& state = *data.state;
 
-    if (params.stateInitialised == 0) {
-        InitialiseCraneState(state, theSkewEstimator, params);
+    if (!data.stateInitialised) {
+        data.stateInitialised = true;
+        InitialiseCraneState(state, data.skewEstimator, params);
     }
     UpdateOperatorDrives(state, params, hoistCommand, trolleyCommand, buttons);
     for (std::int32_t n = 0; n < substeps; ++n) {
-        SubStep(state, params, dt, skewCommand);
+        SubStep(state, data.wagonDrive, data.skewEstimator, params, dt, skewCommand);
     }
     SendSceneUpdates(state);
     UpdateSwingAngle(state, dt);
     WriteReadouts(state);
+}
+
+void SimulationStep(double dt, std::int32_t substeps, float hoistCommand, float trolleyCommand,
+                    const std::int32_t* buttons, double skewCommand) {
+    SimulationStep(theCraneParameters, theCraneData, dt, substeps, hoistCommand, trolleyCommand,
+                   buttons, skewCommand);
 }

@@ -30,10 +30,9 @@ SkewGains SkewControlGains(double meanLength, double k) {
     return SkewGains{h, g, e};
 }
 
-double SkewControlOutput(const SkewEstimator& estimator, double meanLength,
-                         math::matrixT inertiaFactors, double wagonPos, double wagonSpeed,
-                         double skewCommand) {
-    const SkewGains gains = SkewControlGains(meanLength, inertiaFactors(2, 0));
+double SkewControlOutput(const SkewEstimator& estimator, double meanLength, double k,
+                         double wagonPos, double wagonSpeed, double skewCommand) {
+    const SkewGains gains = SkewControlGains(meanLength, k);
     return (gains.h * estimator.skewRateEstimate +
             (estimator.skewAngleEstimate - skewCommand) * gains.g) +
            gains.e * (wagonPos - skewCommand * 2.79) - wagonSpeed * 10000;

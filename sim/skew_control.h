@@ -2,7 +2,6 @@
 // the mean cable length.
 #pragma once
 
-#include "math/matrix.h"
 #include "sim/skew_estimator.h"
 
 // Gains of the control law at one mean cable length: h on the skew rate, g on the skew error,
@@ -16,6 +15,5 @@ SkewGains SkewControlGains(double meanLength, double k);
 
 // The raw control output u (force-like; the wagon drive divides it by 1500). Reads the estimates
 // that UpdateSkewEstimate of the same sub-step left; k is inertiaFactors(2).
-double SkewControlOutput(const SkewEstimator& estimator, double meanLength,
-                         math::matrixT inertiaFactors, double wagonPos, double wagonSpeed,
-                         double skewCommand);
+double SkewControlOutput(const SkewEstimator& estimator, double meanLength, double k,
+                         double wagonPos, double wagonSpeed, double skewCommand);

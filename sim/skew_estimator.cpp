@@ -1,7 +1,5 @@
 #include "sim/skew_estimator.h"
 
-SkewEstimator theSkewEstimator;
-
 namespace {
 
 // The windows reach history entry 2 D + N, which stays inside the 150 entries up to N = 67.

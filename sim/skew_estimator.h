@@ -10,8 +10,6 @@ struct SkewEstimator {
     double skewAngleEstimate = 0;  // within -0.2 to +0.2
 };
 
-extern SkewEstimator theSkewEstimator;
-
 // Sizes of the three history windows for a mean cable length: N + 1 samples per window, windows
 // D samples apart.
 struct SkewWindows {

@@ -4,8 +4,6 @@
 
 #include "sim/skew_control.h"
 
-WagonDriveMemory theWagonDriveMemory;
-
 namespace {
 
 // Target offset of the wagons per radian of skew command.
@@ -14,9 +12,13 @@ constexpr double kOffsetPerRadian = 2.79;
 }  // namespace
 
 double WagonDrive(WagonDriveMemory& memory, SkewEstimator& estimator,
-                  const CraneParameters& params, double dt, double skewAngle, double skewCommand,
-                  bool automatic, double wagonPos, double wagonSpeed, math::matrixT cableLengths,
-                  math::matrixT inertiaFactors) {
+                  const CraneParameters& params, const WagonDriveInput& input) {
+    const double dt = input.dt;
+    const double skewCommand = input.skewCommand;
+    const double wagonPos = input.wagonPos;
+    const double wagonSpeed = input.wagonSpeed;
+    const double* cableLengths = input.cableLengths;
+
     // A runaway run can leave the memory not a number; the drive then starts again from rest, so
     // that a reset brings the wagons back.
     if (!std::isfinite(memory.velocity)) {
@@ -27,15 +29,14 @@ double WagonDrive(WagonDriveMemory& memory, SkewEstimator& estimator,
     }
 
     const double l =
-        (((cableLengths(0, 1) + cableLengths(0, 0)) + cableLengths(0, 2)) + cableLengths(0, 3)) *
-        0.25;
-    UpdateSkewEstimate(estimator, l, dt, skewAngle);
+        (((cableLengths[1] + cableLengths[0]) + cableLengths[2]) + cableLengths[3]) * 0.25;
+    UpdateSkewEstimate(estimator, l, dt, input.skewAngle);
 
     double V = 0;
     double a = 0;
-    if (automatic) {
-        const double u =
-            SkewControlOutput(estimator, l, inertiaFactors, wagonPos, wagonSpeed, skewCommand);
+    if (input.automatic) {
+        const double u = SkewControlOutput(estimator, l, input.skewInertiaFactor, wagonPos,
+                                           wagonSpeed, skewCommand);
         double ac = u / 1500;
         if (ac > params.wxAccel) {
             ac = params.wxAccel;

@@ -17,6 +17,7 @@
 #include "res/resource_images.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
+#include "sim/crane_data.h"
 #include "slider_from_axis.h"
 
 namespace {
@@ -181,19 +182,19 @@ QString CHarbexDlg::TickErrorText() const
 void CHarbexDlg::OnChangeLoadCgZ()
 {
     m_input.cgZText = Field(kLoadCgZ)->text().toStdString();
-    SetLoadCgZText(m_simClock, m_input.cgZText);
+    SetLoadCgZText(theCraneParameters, m_simClock, m_input.cgZText);
 }
 
 void CHarbexDlg::OnChangeLoadMass()
 {
     m_input.massText = Field(kLoadMass)->text().toStdString();
-    SetLoadMassText(m_simClock, m_input.massText);
+    SetLoadMassText(theCraneParameters, m_simClock, m_input.massText);
 }
 
 void CHarbexDlg::OnReset()
 {
     // At once, as the button always did; the next tick's input says so too.
-    theCraneParameters.stateInitialised = 0;
+    theCraneData.stateInitialised = false;
     m_input.reset = true;
 }
 

@@ -20,7 +20,7 @@
 #include "scene/standin_browser.h"
 #include "scene_log.h"
 #include "sim/clock_tick.h"
-#include "sim/crane_state.h"
+#include "sim/crane_data.h"
 #include "sim/readouts.h"
 #include "trace_writer.h"
 
@@ -141,8 +141,8 @@ int Run(const Options& options)
     FieldCapture fields;
     theMainDialog = &fields;
     SimulationClock clock;
-    SetLoadCgZText(clock, input.cgZText);
-    SetLoadMassText(clock, input.massText);
+    SetLoadCgZText(theCraneParameters, clock, input.cgZText);
+    SetLoadMassText(theCraneParameters, clock, input.massText);
 
     if (trace.IsOpen())
         WriteTraceHeader(trace);
@@ -164,8 +164,8 @@ int Run(const Options& options)
         }
         // Reset is pressed once, on its row's tick.
         input.reset = false;
-        if (trace.IsOpen() && theCraneState)
-            WriteTraceRow(trace, tick, clock.simTime, *theCraneState);
+        if (trace.IsOpen() && theCraneData.state)
+            WriteTraceRow(trace, tick, clock.simTime, *theCraneData.state);
     }
     theMainDialog = nullptr;
     // The main window's destruction ends the thread's COM use once.

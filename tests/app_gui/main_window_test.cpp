@@ -22,9 +22,7 @@
 #include "scene/com.h"
 #include "scene/scene_manager.h"
 #include "sim/clock_tick.h"
-#include "sim/crane_state.h"
-#include "sim/skew_estimator.h"
-#include "sim/wagon_drive.h"
+#include "sim/crane_data.h"
 #include "slider_from_axis.h"
 #include "window_fixture.h"
 
@@ -95,7 +93,7 @@ TEST(MainWindow, SimulatedTimeAdvancesSixHundredthsPerTick)
 // What the window's ticks leave in the crane, every value the operator's input reaches.
 std::vector<double> CraneSnapshot()
 {
-    CraneState& s = *theCraneState;
+    CraneState& s = *theCraneData.state;
     return {s.trolleyDrivePos, s.hoistLength,    s.skewControlActive ? 1.0 : 0.0,
             s.wagonShift,      s.wagonPos,       s.wagonSpeed,
             s.loadPos(0, 0),   s.loadPos(1, 0),  s.loadPos(2, 0),
@@ -111,16 +109,13 @@ void RestartCrane()
     theCraneParameters.skewMode = 1;
     theCraneParameters.sway = 2;
     theCraneParameters.swing = 3;
-    theCraneState.reset();
-    theWagonDriveMemory = WagonDriveMemory{};
-    theSkewEstimator = SkewEstimator{};
+    theCraneData = CraneData{};
 }
 
 // The window's tick hands the stick's axes and buttons, the slider and the typed load fields to
 // the clock tick unchanged: a direct tick with that input ends in the same crane.
 TEST(MainWindow, TickPassesTheJoystickSliderAndFieldsToTheClockTick)
 {
-    RestartCrane();
     WindowTest t;
     RestartCrane();
     t.ShowStopped();
@@ -280,9 +275,9 @@ TEST(MainWindow, ResetReinitialisesTheCraneAndTimeCountsOn)
     t.joystick.sample.y = 32768;
 
     QTest::mouseClick(t.window->Control<QPushButton>(CHarbexDlg::kReset), Qt::LeftButton);
-    EXPECT_EQ(theCraneParameters.stateInitialised, 0);
+    EXPECT_FALSE(theCraneData.stateInitialised);
     t.Ticks(1);
-    EXPECT_EQ(theCraneParameters.stateInitialised, 1);
+    EXPECT_TRUE(theCraneData.stateInitialised);
     EXPECT_EQ(t.Text(1007), "10.");
     EXPECT_EQ(t.Text(CHarbexDlg::kSimulationTime), "  1.26");
 }

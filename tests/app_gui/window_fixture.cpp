@@ -6,6 +6,7 @@
 #include "params/crane_parameters.h"
 #include "params/settings_store.h"
 #include "scene/vrml_interfaces.h"
+#include "sim/crane_data.h"
 
 namespace apptest {
 
@@ -70,12 +71,12 @@ void LoadDefaultParameters()
     LoadCraneParameters(store);
     theCraneParameters.loadMass = 25000.0;
     theCraneParameters.loadCgZ = 0.0;
-    theCraneParameters.stateInitialised = 0;
 }
 
 WindowTest::WindowTest(vrml::IControlSite* site)
 {
     LoadDefaultParameters();
+    theCraneData = CraneData{};
     vrml::IControlSite* chosen = site ? site : &standin;
     window = std::make_unique<CHarbexDlg>(
         joystick, [chosen](QWidget* parent) { return SceneControl{new QWidget(parent), chosen}; });

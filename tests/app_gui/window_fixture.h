@@ -1,5 +1,5 @@
 // A main window with a fake joystick and a scene control of the test's choosing, on default
-// crane parameters.
+// crane parameters and the crane as at process start.
 #pragma once
 
 #include <QWidget>

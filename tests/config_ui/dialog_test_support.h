@@ -31,7 +31,6 @@ protected:
         LoadCraneParameters(*store_);  // an empty file: every default
         theCraneParameters.loadMass = 25000.0;
         theCraneParameters.loadCgZ = 0.0;
-        theCraneParameters.stateInitialised = 0;
         SetCurrentSettingsStore(store_.get());
     }
 
@@ -68,7 +67,7 @@ inline std::vector<double> Snapshot() {
     return {p.wxAccel, p.wxVeloc, p.wxMax, p.wxMin, p.txAccel, p.txVeloc, p.txMax, p.txMin,
             p.clAccel, p.clVeloc, p.clMax, p.clMin, p.a12, p.a23, p.a14, p.c12, p.c23, p.c14,
             p.ks, p.ds, double(p.skew), double(p.sway), double(p.swing), double(p.skewMode),
-            double(p.swayMode), double(p.swingMode), p.loadMass, p.loadCgZ, double(p.stateInitialised)};
+            double(p.swayMode), double(p.swingMode), p.loadMass, p.loadCgZ};
 }
 
 // A mouse click on the box's indicator, as the operator clicks it.

@@ -88,7 +88,6 @@ protected:
 TEST_F(CraneParametersTest, EmptyStoreLoadsEveryDefaultInTheFixedOrder) {
     RecordingStore store;
     theCraneParameters.loadMass = 123.0;
-    theCraneParameters.stateInitialised = 1;
     LoadCraneParameters(store);
 
     std::vector<std::string> expectedReads;
@@ -110,7 +109,6 @@ TEST_F(CraneParametersTest, EmptyStoreLoadsEveryDefaultInTheFixedOrder) {
     ExpectLoadedDefaults(p);
     // The operator values are not persisted and stay as they were.
     EXPECT_EQ(p.loadMass, 123.0);
-    EXPECT_EQ(p.stateInitialised, 1);
 }
 
 TEST_F(CraneParametersTest, SavingTheDefaultsWritesTheFixedOrderAndTexts) {

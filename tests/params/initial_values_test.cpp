@@ -21,6 +21,5 @@ TEST(CraneParametersInitial, StaticValuesBeforeLoading) {
     }
     EXPECT_EQ(p.loadMass, 25000.0);
     EXPECT_EQ(p.loadCgZ, 0.0);
-    EXPECT_EQ(p.stateInitialised, 0);
     EXPECT_EQ(CurrentSettingsStore(), nullptr);
 }

@@ -57,14 +57,16 @@ std::vector<double> Snapshot(CraneState& s) {
             s.angles(0, 0),    s.angles(1, 0),  s.angles(2, 0),   s.swingAngle};
 }
 
+// Every button matters: skew on button 1 held, sway on 2 and swing on 3 released.
+CraneParameters WithAllControllers() {
+    CraneParameters params = simtest::DefaultParameters();
+    simtest::UseAllControllers(params);
+    return params;
+}
+
 class ClockTickMapping : public ::testing::TestWithParam<MappingRow> {
 protected:
-    // Every button matters: skew on button 1 held, sway on 2 and swing on 3 released.
-    void Restart() {
-        simtest::RestartProcess();
-        simtest::UseAllControllers(theCraneParameters);
-        theMainDialog = &dialog;
-    }
+    void SetUp() override { theMainDialog = &dialog; }
     void TearDown() override { theMainDialog = nullptr; }
 
     simtest::RecordingDialog dialog;
@@ -86,22 +88,22 @@ TEST_P(ClockTickMapping, RunsTheStepAsADirectCallWould) {
     const MappingRow& row = GetParam();
     constexpr int kTicks = 4;
 
-    Restart();
+    CraneParameters params = WithAllControllers();
+    CraneData ticked;
     SimulationClock clock;
     const OperatorInput input = InputOf(row);
     for (int tick = 0; tick < kTicks; ++tick) {
-        ClockTick(clock, input);
+        ClockTick(params, ticked, clock, input);
     }
-    const std::vector<double> ticked = Snapshot(*theCraneState);
     EXPECT_EQ(clock.simTime, 0.06 + 0.06 + 0.06 + 0.06);
     EXPECT_EQ(dialog.fields[kReadoutSimulationTime], "  0.24");
 
-    Restart();
+    CraneData stepped;
     for (int tick = 0; tick < kTicks; ++tick) {
-        SimulationStep(0.02, 3, row.hoistCommand, row.trolleyCommand, row.buttons,
-                       row.skewCommand);
+        SimulationStep(params, stepped, 0.02, 3, row.hoistCommand, row.trolleyCommand,
+                       row.buttons, row.skewCommand);
     }
-    EXPECT_EQ(ticked, Snapshot(*theCraneState));
+    EXPECT_EQ(Snapshot(*ticked.state), Snapshot(*stepped.state));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ClockTickMapping, ::testing::ValuesIn(kMappingRows));
@@ -111,13 +113,14 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ClockTickMapping, ::testing::ValuesIn(kMappingR
 TEST(ClockTick, SkewCommandAndButtonsEachMoveTheCrane) {
     const MappingRow& row = kMappingRows[1];
     const std::int32_t released[4] = {0, 0, 0, 0};
-    auto run = [&row](const std::int32_t* buttons, double skew) {
-        simtest::RestartProcess();
-        simtest::UseAllControllers(theCraneParameters);
+    const CraneParameters params = WithAllControllers();
+    auto run = [&row, &params](const std::int32_t* buttons, double skew) {
+        CraneData data;
         for (int tick = 0; tick < 4; ++tick) {
-            SimulationStep(0.02, 3, row.hoistCommand, row.trolleyCommand, buttons, skew);
+            SimulationStep(params, data, 0.02, 3, row.hoistCommand, row.trolleyCommand, buttons,
+                           skew);
         }
-        return Snapshot(*theCraneState);
+        return Snapshot(*data.state);
     };
     const std::vector<double> full = run(row.buttons, row.skewCommand);
     EXPECT_NE(full, run(row.buttons, 0.0));
@@ -126,64 +129,64 @@ TEST(ClockTick, SkewCommandAndButtonsEachMoveTheCrane) {
 
 class ClockTickInput : public ::testing::Test {
 protected:
-    void SetUp() override { simtest::RestartProcess(); }
+    void Tick(const OperatorInput& input) { ClockTick(params, data, clock, input); }
+
+    CraneParameters params = simtest::DefaultParameters();
+    CraneData data;
+    SimulationClock clock;
 };
 
 // A field text is converted when it differs from the one in force, as its change handler does.
 TEST_F(ClockTickInput, FieldTextsApplyWhenTheyChange) {
-    SimulationClock clock;
     OperatorInput input;
     input.massText = "30000x";
     input.cgZText = "1.5";
-    ClockTick(clock, input);
-    EXPECT_EQ(theCraneParameters.loadMass, 30000.0);
-    EXPECT_EQ(theCraneParameters.loadCgZ, 1.5);
+    Tick(input);
+    EXPECT_EQ(params.loadMass, 30000.0);
+    EXPECT_EQ(params.loadCgZ, 1.5);
     EXPECT_EQ(clock.massText, "30000x");
 
     // Unchanged texts leave the values alone.
-    theCraneParameters.loadMass = 1.0;
-    theCraneParameters.loadCgZ = 2.0;
-    ClockTick(clock, input);
-    EXPECT_EQ(theCraneParameters.loadMass, 1.0);
-    EXPECT_EQ(theCraneParameters.loadCgZ, 2.0);
+    params.loadMass = 1.0;
+    params.loadCgZ = 2.0;
+    Tick(input);
+    EXPECT_EQ(params.loadMass, 1.0);
+    EXPECT_EQ(params.loadCgZ, 2.0);
 
     input.massText = "abc";
-    ClockTick(clock, input);
-    EXPECT_EQ(theCraneParameters.loadMass, 0.0);
-    EXPECT_EQ(theCraneParameters.loadCgZ, 2.0);
+    Tick(input);
+    EXPECT_EQ(params.loadMass, 0.0);
+    EXPECT_EQ(params.loadCgZ, 2.0);
 }
 
 TEST_F(ClockTickInput, FieldHandlersSetTheValueAndTheTextInForce) {
-    SimulationClock clock;
-    SetLoadMassText(clock, "1.5e4");
-    SetLoadCgZText(clock, "-0.75");
-    EXPECT_EQ(theCraneParameters.loadMass, 15000.0);
-    EXPECT_EQ(theCraneParameters.loadCgZ, -0.75);
+    SetLoadMassText(params, clock, "1.5e4");
+    SetLoadCgZText(params, clock, "-0.75");
+    EXPECT_EQ(params.loadMass, 15000.0);
+    EXPECT_EQ(params.loadCgZ, -0.75);
     EXPECT_EQ(clock.massText, "1.5e4");
     EXPECT_EQ(clock.cgZText, "-0.75");
 }
 
 TEST_F(ClockTickInput, ResetRestartsThePoseBeforeTheStep) {
-    SimulationClock clock;
     OperatorInput input;
     input.y = -1.0;  // trolley out at full speed
     for (int tick = 0; tick < 20; ++tick) {
-        ClockTick(clock, input);
+        Tick(input);
     }
-    ASSERT_GT(theCraneState->trolleyDrivePos, 11.0);
+    ASSERT_GT(data.state->trolleyDrivePos, 11.0);
     input.y = 0.0;
     input.reset = true;
-    ClockTick(clock, input);
-    EXPECT_EQ(theCraneParameters.stateInitialised, 1);
-    EXPECT_EQ(theCraneState->trolleyPos, 10.0);
-    EXPECT_EQ(theCraneState->trolleyDrivePos, 10.0);
+    Tick(input);
+    EXPECT_TRUE(data.stateInitialised);
+    EXPECT_EQ(data.state->trolleyPos, 10.0);
+    EXPECT_EQ(data.state->trolleyDrivePos, 10.0);
     // The time counts on.
     EXPECT_NEAR(clock.simTime, 21 * 0.06, 1e-12);
 }
 
 TEST_F(ClockTickInput, WithoutAWindowTheTimeStillAdvances) {
-    SimulationClock clock;
-    ClockTick(clock, OperatorInput{});
+    Tick(OperatorInput{});
     EXPECT_EQ(clock.simTime, 0.06);
 }
 

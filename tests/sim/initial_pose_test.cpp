@@ -30,7 +30,6 @@ TEST(InitialPose, DefaultStiffnessGivesTheWorkedStaticElongationAndPose) {
     EXPECT_EQ(s.trolleyPos, 10.0);
     EXPECT_EQ(s.hoistLength, 25.0);
     EXPECT_EQ(s.simMass, 20000.0);
-    EXPECT_EQ(crane.params.stateInitialised, 1);
 }
 
 TEST(InitialPose, CableLayoutAndAttachmentsFollowTheCabling) {
@@ -91,8 +90,6 @@ TEST(InitialPose, ResetKeepsWagonShiftAndRestoresEverythingElse) {
         h = nan;
     }
     crane.estimator.skewAngleEstimate = crane.estimator.skewRateEstimate = nan;
-    crane.params.stateInitialised = 0;
-
     InitialiseCraneState(s, crane.estimator, crane.params);
 
     EXPECT_EQ(s.wagonShift, 0.25);
@@ -123,7 +120,6 @@ TEST(InitialPose, ResetKeepsWagonShiftAndRestoresEverythingElse) {
     for (double h : crane.estimator.history) {
         EXPECT_EQ(h, 0.0872664626);
     }
-    EXPECT_EQ(crane.params.stateInitialised, 1);
 }
 
 TEST(InitialPose, WagonShiftThatIsNotANumberIsDroppedAtReset) {

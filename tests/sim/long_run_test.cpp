@@ -39,7 +39,8 @@ void UseAllControllersReleased(CraneParameters& p) {
     p.skewMode = 0;
 }
 
-bool StateIsFinite(CraneState& s) {
+bool StateIsFinite(CraneData& data) {
+    CraneState& s = *data.state;
     math::matrixT* matrices[] = {&s.loadPos, &s.loadVel, &s.angles, &s.omega, &s.cableForces,
                                  &s.cableLengths, &s.loadPoints};
     for (math::matrixT* m : matrices) {
@@ -53,7 +54,7 @@ bool StateIsFinite(CraneState& s) {
     }
     return std::isfinite(s.wagonPos) && std::isfinite(s.wagonSpeed) &&
            std::isfinite(s.wagonShift) && std::isfinite(s.trolleyPos) &&
-           std::isfinite(s.swingAngle) && std::isfinite(theWagonDriveMemory.velocity);
+           std::isfinite(s.swingAngle) && std::isfinite(data.wagonDrive.velocity);
 }
 
 // Counts the read-outs and the empty ones.
@@ -70,8 +71,9 @@ public:
 };
 
 TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
-    simtest::RestartProcess();
-    UseAllControllersReleased(theCraneParameters);
+    CraneParameters params = simtest::DefaultParameters();
+    CraneData data;
+    UseAllControllersReleased(params);
     CountingDialog dialog;
     theMainDialog = &dialog;
 
@@ -82,44 +84,45 @@ TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
     // Cables paid out to 100 m, past the 68 m of the estimator's longest window, then back.
     constexpr std::int64_t kLongHoistStart = 700000;
     constexpr std::int64_t kLongHoistEnd = 710000;
-    const double stiffness = theCraneParameters.ks;
+    const double stiffness = params.ks;
     bool sawRunaway = false;
     double longestCable = 0;
 
     for (std::int64_t tick = 1; tick <= kTicks; ++tick) {
         StepCommands c =
-            LongRunOperator(tick, theCraneState ? &*theCraneState : nullptr,
+            LongRunOperator(tick, data.state ? &*data.state : nullptr,
                             tick >= kLongHoistStart && tick < kLongHoistEnd);
         if (tick % 100000 == 0 || tick == kSlackReset || tick == kSlackEnd) {
-            theCraneParameters.stateInitialised = 0;
+            data.stateInitialised = false;
         }
         if (tick == kSlackStart) {
-            theCraneParameters.ks = 0.0;
+            params.ks = 0.0;
         }
         if (tick == kSlackEnd) {
-            theCraneParameters.ks = stiffness;
+            params.ks = stiffness;
         }
         if (tick == 250000) {
-            theCraneParameters.loadMass = 32000.0;
-            theCraneParameters.loadCgZ = 1.5;
+            params.loadMass = 32000.0;
+            params.loadCgZ = 1.5;
         }
         if (tick == 400500) {
             // A hand-edited store: buttons that do not exist; the switches keep their values.
-            theCraneParameters.skew = 7;
-            theCraneParameters.sway = 5;
+            params.skew = 7;
+            params.sway = 5;
         }
         if (tick == 405500) {
-            UseAllControllersReleased(theCraneParameters);
+            UseAllControllersReleased(params);
         }
-        SimulationStep(kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons, c.skewCommand);
+        SimulationStep(params, data, kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons,
+                       c.skewCommand);
 
-        CraneState& s = *theCraneState;
+        CraneState& s = *data.state;
         longestCable = std::max(longestCable, s.hoistLength);
         const bool runaway = tick >= kSlackReset && tick < kSlackEnd;
         if (runaway) {
-            sawRunaway = sawRunaway || !StateIsFinite(s);
+            sawRunaway = sawRunaway || !StateIsFinite(data);
         } else if (tick % 1000 == 0 || tick == kSlackEnd) {
-            ASSERT_TRUE(StateIsFinite(s)) << "tick " << tick;
+            ASSERT_TRUE(StateIsFinite(data)) << "tick " << tick;
         }
     }
     EXPECT_TRUE(sawRunaway);
@@ -128,18 +131,18 @@ TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
     EXPECT_EQ(dialog.empty, 0);
 
     // A final reset returns exactly to the initial pose.
-    theCraneParameters.stateInitialised = 0;
+    data.stateInitialised = false;
     const std::int32_t released[4] = {0, 0, 0, 0};
-    SimulationStep(kDt, 0, 0.0f, 0.0f, released, 0.0);
-    CraneState& s = *theCraneState;
-    simtest::InitialisedCrane fresh(theCraneParameters);
+    SimulationStep(params, data, kDt, 0, 0.0f, 0.0f, released, 0.0);
+    CraneState& s = *data.state;
+    simtest::InitialisedCrane fresh(params);
     for (std::uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(s.loadPos(i, 0), fresh.state.loadPos(i, 0));
         EXPECT_EQ(s.angles(i, 0), fresh.state.angles(i, 0));
         EXPECT_EQ(s.omega(i, 0), 0.0);
         EXPECT_EQ(s.loadVel(i, 0), 0.0);
     }
-    for (double h : theSkewEstimator.history) {
+    for (double h : data.skewEstimator.history) {
         EXPECT_EQ(h, fresh.state.angles(2, 0));
     }
     theMainDialog = nullptr;

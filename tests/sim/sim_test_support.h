@@ -11,6 +11,7 @@
 #include "params/crane_parameters.h"
 #include "params/settings_store.h"
 #include "sim/clock_tick.h"
+#include "sim/crane_data.h"
 #include "sim/crane_state.h"
 #include "sim/initialise_crane_state.h"
 #include "sim/readouts.h"
@@ -56,17 +57,7 @@ inline CraneParameters DefaultParameters() {
     LoadCraneParameters(store);
     theCraneParameters.loadMass = 25000.0;
     theCraneParameters.loadCgZ = 0.0;
-    theCraneParameters.stateInitialised = 0;
     return theCraneParameters;
-}
-
-// Everything the simulation keeps between calls, back to process start.
-inline void RestartProcess() {
-    theCraneParameters = DefaultParameters();
-    theCraneState.reset();
-    theWagonDriveMemory = WagonDriveMemory{};
-    theSkewEstimator = SkewEstimator{};
-    theMainDialog = nullptr;
 }
 
 // A crane state initialised with the given parameters.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,24 @@ constexpr std::int32_t kReleased[4] = {0, 0, 0, 0};
 
 class SimulationStepTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        simtest::RestartProcess();
-        theMainDialog = &dialog;
-    }
+    void SetUp() override { theMainDialog = &dialog; }
     void TearDown() override { theMainDialog = nullptr; }
 
     void Tick(float hoist = 0.0f, float trolley = 0.0f, const std::int32_t* buttons = kReleased,
               double skew = 0.0, std::int32_t substeps = kSubsteps) {
-        SimulationStep(kDt, substeps, hoist, trolley, buttons, skew);
+        SimulationStep(params, data, kDt, substeps, hoist, trolley, buttons, skew);
     }
 
+    CraneParameters params = simtest::DefaultParameters();
+    CraneData data;
     simtest::RecordingDialog dialog;
 };
 
 TEST_F(SimulationStepTest, FirstTickInitialisesAndWritesTheFiveReadOutsInOrder) {
+    EXPECT_FALSE(data.stateInitialised);
     Tick();
-    ASSERT_TRUE(theCraneState.has_value());
-    EXPECT_EQ(theCraneParameters.stateInitialised, 1);
+    ASSERT_TRUE(data.state.has_value());
+    EXPECT_TRUE(data.stateInitialised);
     ASSERT_EQ(dialog.writes.size(), 5u);
     EXPECT_EQ(dialog.writes[0].first, kReadoutLength);
     EXPECT_EQ(dialog.writes[1].first, kReadoutTrolley);
@@ -55,12 +56,12 @@ TEST_F(SimulationStepTest, WithoutADialogTheStepStillRuns) {
     Tick();
     Tick();
     EXPECT_TRUE(dialog.writes.empty());
-    EXPECT_EQ(theCraneParameters.stateInitialised, 1);
+    EXPECT_TRUE(data.stateInitialised);
 }
 
 TEST_F(SimulationStepTest, NoSubStepsMovesTheDrivesButNotTheLoad) {
     Tick(0.5f, -0.5f, kReleased, 0.0, 0);
-    CraneState& s = *theCraneState;
+    CraneState& s = *data.state;
     EXPECT_EQ(s.trolleyDrivePos, 10.01);
     EXPECT_EQ(s.hoistLength, 25.01);
     EXPECT_EQ(s.trolleyPos, 10.0);
@@ -82,12 +83,12 @@ TEST_F(SimulationStepTest, ResetRestartsThePoseButTheWagonDriveRemembersItsSpeed
     for (int tick = 0; tick < 3; ++tick) {
         Tick(0.0f, 0.0f, kReleased, command);
     }
-    const double remembered = theWagonDriveMemory.velocity;
+    const double remembered = data.wagonDrive.velocity;
     ASSERT_GT(remembered, 0.2);
-    theCraneState->wagonShift = 0.125;
-    theCraneParameters.stateInitialised = 0;
+    data.state->wagonShift = 0.125;
+    data.stateInitialised = false;
     Tick(0.0f, 0.0f, kReleased, command);
-    CraneState& s = *theCraneState;
+    CraneState& s = *data.state;
     EXPECT_EQ(s.wagonShift, 0.125);
     EXPECT_NEAR(s.loadPos(0, 0), 10.0, 1e-3);
     EXPECT_NEAR(s.angles(2, 0), 0.0872664626, 3e-4);
@@ -98,7 +99,7 @@ TEST_F(SimulationStepTest, ResetRestartsThePoseButTheWagonDriveRemembersItsSpeed
 
 TEST_F(SimulationStepTest, SwingReadOutFollowsTheLoadAheadOfTheTrolley) {
     Tick();
-    CraneState& s = *theCraneState;
+    CraneState& s = *data.state;
     s.loadPos(0, 0) = s.trolleyPos + 1.0;
     Tick(0.0f, 0.0f, kReleased, 0.0, 0);
     const double expected = std::atan2(45.5 - s.loadPos(2, 0), -1.0) - 3.14159265358979323846 / 2;
@@ -109,19 +110,19 @@ TEST_F(SimulationStepTest, SwingReadOutFollowsTheLoadAheadOfTheTrolley) {
 
 // The load set up hanging at rest: vertical cables, centred, unturned, with the mass they carry.
 TEST_F(SimulationStepTest, HangingLoadInBalanceStaysAtRest) {
-    theCraneParameters.a12 = theCraneParameters.c12;
-    theCraneParameters.a23 = theCraneParameters.c23;
-    theCraneParameters.a14 = theCraneParameters.c14;
-    theCraneParameters.loadCgZ = 0.5;
+    params.a12 = params.c12;
+    params.a23 = params.c23;
+    params.a14 = params.c14;
+    params.loadCgZ = 0.5;
     Tick(0.0f, 0.0f, kReleased, 0.0, 0);
-    CraneState& s = *theCraneState;
+    CraneState& s = *data.state;
     for (std::uint32_t i = 0; i < 3; ++i) {
         s.angles(i, 0) = 0;
     }
     s.loadPos(1, 0) = 0;
-    UpdateCableForces(s, theCraneParameters, kDt);
+    UpdateCableForces(s, params, kDt);
     s.simMass = s.totalForce(2, 0) / 9.81;
-    theCraneParameters.loadMass = s.simMass;
+    params.loadMass = s.simMass;
     const double z0 = s.loadPos(2, 0);
     for (int tick = 0; tick < 1000; ++tick) {
         Tick();
@@ -133,6 +134,34 @@ TEST_F(SimulationStepTest, HangingLoadInBalanceStaysAtRest) {
     EXPECT_EQ(s.wagonPos, 0.0);
     EXPECT_EQ(dialog.fields[kReadoutSwing], " 0.00000");
     EXPECT_EQ(dialog.fields[kReadoutWagon], " 0.00000");
+}
+
+// Two cranes stepped in turn end exactly where each ends alone: the step keeps nothing of its own.
+TEST_F(SimulationStepTest, TwoCranesShareNothing) {
+    simtest::UseAllControllers(params);
+    auto values = [](CraneData& d) {
+        CraneState& s = *d.state;
+        return std::vector<double>{s.loadPos(0, 0), s.loadPos(1, 0), s.angles(2, 0), s.wagonPos,
+                                   s.wagonShift,    s.trolleyPos,    d.wagonDrive.velocity,
+                                   d.skewEstimator.skewAngleEstimate};
+    };
+    CraneData alone;
+    for (int tick = 1; tick <= 300; ++tick) {
+        const StepCommands c = simtest::BusyOperator(tick);
+        SimulationStep(params, alone, kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons,
+                       c.skewCommand);
+    }
+    CraneData other;
+    for (int tick = 1; tick <= 300; ++tick) {
+        const StepCommands c = simtest::BusyOperator(tick);
+        SimulationStep(params, data, kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons,
+                       c.skewCommand);
+        const StepCommands d = simtest::BusyOperator(tick + 1000);
+        SimulationStep(params, other, kDt, kSubsteps, d.hoistCommand, d.trolleyCommand, d.buttons,
+                       d.skewCommand);
+    }
+    EXPECT_EQ(values(data), values(alone));
+    EXPECT_NE(values(other), values(alone));
 }
 
 // FNV-1a over the bytes of the doubles.
@@ -159,7 +188,7 @@ struct TraceRow {
 // 2000 ticks with every controller switching and moving commands; any change to the order or
 // rounding of the model's arithmetic changes the hash.
 TEST_F(SimulationStepTest, BusyRunFollowsThePinnedTrace) {
-    simtest::UseAllControllers(theCraneParameters);
+    simtest::UseAllControllers(params);
     TraceHash hash;
     const TraceRow pinned[] = {
         {1, 9.9999545199262894, 1.9936904136557492, 19.229996884851587, -0.00015450636741163562,
@@ -174,10 +203,10 @@ TEST_F(SimulationStepTest, BusyRunFollowsThePinnedTrace) {
     };
     std::size_t next = 0;
     for (int tick = 1; tick <= 2000; ++tick) {
-        theCraneParameters.loadCgZ = tick >= 100 ? 1.0 : 0.0;
+        params.loadCgZ = tick >= 100 ? 1.0 : 0.0;
         const StepCommands c = simtest::BusyOperator(tick);
         Tick(c.hoistCommand, c.trolleyCommand, c.buttons, c.skewCommand);
-        CraneState& s = *theCraneState;
+        CraneState& s = *data.state;
         const double values[] = {s.loadPos(0, 0), s.loadPos(1, 0), s.loadPos(2, 0),
                                  s.angles(0, 0),  s.angles(1, 0),  s.angles(2, 0),
                                  s.wagonPos,      s.wagonSpeed,    s.wagonShift,

@@ -146,13 +146,9 @@ TEST(SkewControl, GainsAreLimited) {
 TEST(SkewControl, OutputPushesBackAgainstSkewRateOffsetAndSpeed) {
     SkewEstimator estimator;
     const SkewGains gains = SkewControlGains(25.0, 1.3514);
-    math::matrixT factors(3, 1);
-    factors(0, 0) = 1.3514;
-    factors(1, 0) = 1;
-    factors(2, 0) = 1.3514;
     estimator.skewAngleEstimate = 0.1;
     estimator.skewRateEstimate = 0.02;
-    const double u = SkewControlOutput(estimator, 25.0, factors, 0.2, 0.1, 0.05);
+    const double u = SkewControlOutput(estimator, 25.0, 1.3514, 0.2, 0.1, 0.05);
     EXPECT_EQ(u, (gains.h * 0.02 + (0.1 - 0.05) * gains.g) + gains.e * (0.2 - 0.05 * 2.79) -
                      0.1 * 10000);
     EXPECT_LT(u, 0.0);

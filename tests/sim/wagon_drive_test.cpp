@@ -12,20 +12,21 @@ namespace {
 
 using simtest::kDt;
 
-math::matrixT Row4(double v) {
-    math::matrixT m(1, 4);
-    for (std::uint32_t j = 0; j < 4; ++j) {
-        m(0, j) = v;
+// A sub-step on 25 m cables with the initial pose's inertia factor.
+WagonDriveInput Input(double skewAngle, double skewCommand, bool automatic, double wagonPos,
+                      double wagonSpeed) {
+    WagonDriveInput input;
+    input.dt = kDt;
+    input.skewAngle = skewAngle;
+    input.skewCommand = skewCommand;
+    input.automatic = automatic;
+    input.wagonPos = wagonPos;
+    input.wagonSpeed = wagonSpeed;
+    for (double& length : input.cableLengths) {
+        length = 25.0;
     }
-    return m;
-}
-
-math::matrixT InertiaFactors() {
-    math::matrixT m(3, 1);
-    m(0, 0) = 1.3514;
-    m(1, 0) = 1;
-    m(2, 0) = 1.3514;
-    return m;
+    input.skewInertiaFactor = 1.3514;
+    return input;
 }
 
 // The drive alone, with the caller's integration of the wagon offset, as one sub-step does it.
@@ -33,8 +34,8 @@ struct Wagons {
     Wagons() : params(simtest::DefaultParameters()) { FillSkewHistory(estimator, 0.0); }
 
     double Step(double skewCommand, bool automatic, double skewAngle = 0.0) {
-        speed = WagonDrive(memory, estimator, params, kDt, skewAngle, skewCommand, automatic, pos,
-                           speed, Row4(25.0), InertiaFactors());
+        speed = WagonDrive(memory, estimator, params,
+                           Input(skewAngle, skewCommand, automatic, pos, speed));
         pos = speed * kDt + pos;
         return speed;
     }
@@ -95,8 +96,8 @@ TEST(WagonDrive, ControllerForceIsLimitedAndFiltered) {
         const double previous = expected;
         expected = 1.5 * 0.4 + previous * 0.6;
         velocity = ((previous + expected) * 0.5) * kDt + velocity;
-        const double v = WagonDrive(wagons.memory, wagons.estimator, wagons.params, kDt, 0.0, 0.0,
-                                    true, 0.0, wagonSpeed, Row4(25.0), InertiaFactors());
+        const double v = WagonDrive(wagons.memory, wagons.estimator, wagons.params,
+                                    Input(0.0, 0.0, true, 0.0, wagonSpeed));
         EXPECT_EQ(wagons.memory.acceleration, expected) << n;
         EXPECT_EQ(v, velocity) << n;
     }
@@ -107,15 +108,15 @@ TEST(WagonDrive, SpeedAboveTheLimitIsCutAndTheAccelerationDropped) {
     Wagons wagons;
     wagons.memory.velocity = 0.49;
     wagons.memory.acceleration = 1.0;
-    const double v = WagonDrive(wagons.memory, wagons.estimator, wagons.params, kDt, 0.0, 0.3,
-                                false, -0.4, 0.49, Row4(25.0), InertiaFactors());
+    const double v = WagonDrive(wagons.memory, wagons.estimator, wagons.params,
+                                Input(0.0, 0.3, false, -0.4, 0.49));
     EXPECT_EQ(v, 0.5);
     EXPECT_EQ(wagons.memory.acceleration, 0.0);
     // The same in automatic mode.
     wagons.memory.velocity = 0.5;
     wagons.memory.acceleration = 1.5;
-    EXPECT_EQ(WagonDrive(wagons.memory, wagons.estimator, wagons.params, kDt, 0.0, 0.0, true, 0.0,
-                         -0.5, Row4(25.0), InertiaFactors()),
+    EXPECT_EQ(WagonDrive(wagons.memory, wagons.estimator, wagons.params,
+                         Input(0.0, 0.0, true, 0.0, -0.5)),
               0.5);
     EXPECT_EQ(wagons.memory.acceleration, 0.0);
 }
@@ -135,8 +136,8 @@ TEST_P(WagonEnds, BrakeNearTheEndsAndStopBeyondThem) {
     const EndCase& c = GetParam();
     Wagons wagons;
     wagons.memory.velocity = c.velocity;
-    const double v = WagonDrive(wagons.memory, wagons.estimator, wagons.params, kDt, 0.0, c.command,
-                                c.automatic, c.pos, c.velocity, Row4(25.0), InertiaFactors());
+    const double v = WagonDrive(wagons.memory, wagons.estimator, wagons.params,
+                                Input(0.0, c.command, c.automatic, c.pos, c.velocity));
     EXPECT_NEAR(v, c.expected, 1e-15);
     EXPECT_EQ(wagons.memory.velocity, v);
 }

@@ -1,0 +1,3 @@
+#include "sim/crane_data.h"
+
+CraneData theCraneData;

@@ -1,0 +1,22 @@
+// The model's data: everything the simulation step changes, apart from the parameter set (the
+// model) that it only reads. One object per simulated crane.
+#pragma once
+
+#include <optional>
+
+#include "sim/crane_state.h"
+#include "sim/skew_estimator.h"
+#include "sim/wagon_drive.h"
+
+struct CraneData {
+    // Empty until the first step creates it; its matrices then live as long as the data.
+    std::optional<CraneState> state;
+    SkewEstimator skewEstimator;
+    // Kept across a reset, as is state->wagonShift.
+    WagonDriveMemory wagonDrive;
+    // Cleared by Reset: the next step initialises the state from the initial pose.
+    bool stateInitialised = false;
+};
+
+// The application's crane, the one the window and harbex-sim run.
+extern CraneData theCraneData;
