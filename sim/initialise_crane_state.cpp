@@ -18,16 +18,18 @@ void SetVector(math::matrixT& m, double x, double y, double z) {
 }  // namespace
 
 void InitialiseCraneState(CraneState& state, SkewEstimator& estimator,
-                          const CraneParameters& params) {
-    state.trolleyDrivePos = 10;
+                          const CraneParameters& params,
+                          const std::optional<InitialPose>& pose) {
+    const InitialPose start = pose.value_or(InitialPose{});
+    state.trolleyDrivePos = start.trolleyPos;
     state.skewControlActive = false;
-    state.hoistLength = 25;
-    state.cableLengthA = 25;
-    state.cableLengthB = 25;
-    state.simMass = 20000;
+    state.hoistLength = start.hoistLength;
+    state.cableLengthA = start.hoistLength;
+    state.cableLengthB = start.hoistLength;
+    state.simMass = start.simMass;
 
-    SetVector(state.cgOffset, 0, 0, 0.5);
-    state.angles(2, 0) = kInitialSkew;
+    SetVector(state.cgOffset, 0, 0, start.cgZ);
+    state.angles(2, 0) = start.skew;
     state.angleRatesPrev(2, 0) = 0;
     state.wagonPos = 0;
     state.wagonSpeed = 0;
@@ -59,7 +61,8 @@ void InitialiseCraneState(CraneState& state, SkewEstimator& estimator,
     const double em = (state.elongationPrev(0, 0) + state.elongationPrev(0, 1) +
                        state.elongationPrev(0, 2) + state.elongationPrev(0, 3)) *
                       0.25;
-    SetVector(state.loadPos, state.trolleyPos, 2, ((45 - (em + Lm)) + 0.5) - 1.22);
+    SetVector(state.loadPos, state.trolleyPos, start.loadOffsetY,
+              ((45 - (em + Lm)) + 0.5) - 1.22);
 
     SetVector(state.omegaDotPrev, 0, 0, 0);
     SetVector(state.omega, 0, 0, 0);

@@ -2,13 +2,16 @@
 // the static elongation of its cables.
 #pragma once
 
+#include <optional>
+
 #include "params/crane_parameters.h"
 #include "sim/crane_state.h"
+#include "sim/initial_pose.h"
 #include "sim/skew_estimator.h"
 
-constexpr double kInitialSkew = 0.0872664626;  // 5 degrees
-
-// Fills the crane state and the skew history. Leaves the wagon drive's memory and wagonShift
-// alone (a wagonShift that is not a number becomes 0).
+// Fills the crane state and the skew history, from `pose` when given and from the fixed initial
+// pose otherwise. Leaves the wagon drive's memory and wagonShift alone (a wagonShift that is not
+// a number becomes 0).
 void InitialiseCraneState(CraneState& state, SkewEstimator& estimator,
-                          const CraneParameters& params);
+                          const CraneParameters& params,
+                          const std::optional<InitialPose>& pose = std::nullopt);
