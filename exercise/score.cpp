@@ -33,10 +33,10 @@ double Centre(const Window& w) { return (w.min + w.max) * 0.5; }
 
 // The time of the first row that fulfils `holds`, or none.
 template <typename Test>
-std::optional<double> FirstTime(const std::vector<TraceRow>& rows, Test holds) {
-    for (const TraceRow& r : rows) {
-        if (holds(r))
-            return r.time;
+std::optional<double> FirstTime(const std::vector<ScoreRow>& rows, Test holds) {
+    for (const ScoreRow& r : rows) {
+        if (holds(r.trace))
+            return r.trace.time;
     }
     return std::nullopt;
 }
@@ -47,34 +47,35 @@ double ResidualSwing(const TraceRow& row) {
     return std::max(std::fabs(row.loadX - row.trolley), std::fabs(row.loadY));
 }
 
-std::optional<std::size_t> TrolleyStopRow(const std::vector<TraceRow>& rows, double startTrolley) {
-    double previous = startTrolley;
+ScoreRow ScoreRowOf(std::int64_t tick, double simTime, const CraneState& state) {
+    return ScoreRow{TraceRowOf(tick, simTime, state), state.trolleySpeed};
+}
+
+std::optional<std::size_t> TrolleyStopRow(const std::vector<ScoreRow>& rows) {
     double fastest = 0.0;
     std::size_t fastestRow = 0;
-    std::vector<double> motion(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        motion[i] = std::fabs(rows[i].trolley - previous);
-        previous = rows[i].trolley;
-        if (motion[i] > fastest) {
-            fastest = motion[i];
+        const double speed = std::fabs(rows[i].trolleySpeed);
+        if (speed > fastest) {
+            fastest = speed;
             fastestRow = i;
         }
     }
-    if (fastest < kTrolleyStopSpeed)
+    if (!(fastest > kTrolleyStopSpeed))
         return 0;
     for (std::size_t i = fastestRow + 1; i < rows.size(); ++i) {
-        if (motion[i] < kTrolleyStopSpeed)
+        if (std::fabs(rows[i].trolleySpeed) <= kTrolleyStopSpeed)
             return i;
     }
     return std::nullopt;
 }
 
-std::optional<std::size_t> SettledRow(const std::vector<TraceRow>& rows, std::size_t from,
+std::optional<std::size_t> SettledRow(const std::vector<ScoreRow>& rows, std::size_t from,
                                       double band) {
     std::size_t settled = from;
     for (std::size_t i = from; i < rows.size(); ++i) {
         // Written so that a residual that is not a number counts as outside.
-        if (!(ResidualSwing(rows[i]) <= band))
+        if (!(ResidualSwing(rows[i].trace) <= band))
             settled = i + 1;
     }
     if (settled >= rows.size())
@@ -82,11 +83,15 @@ std::optional<std::size_t> SettledRow(const std::vector<TraceRow>& rows, std::si
     return settled;
 }
 
-Score ScoreRun(const Exercise& exercise, const std::vector<TraceRow>& rows) {
+Score ScoreRun(const Exercise& exercise, const std::vector<ScoreRow>& scoreRows) {
     Score score;
     score.exercise = exercise.name;
-    score.ticks = rows.size();
+    score.ticks = scoreRows.size();
     const ExerciseGoal& goal = exercise.goal;
+    std::vector<TraceRow> rows;
+    rows.reserve(scoreRows.size());
+    for (const ScoreRow& r : scoreRows)
+        rows.push_back(r.trace);
     const double runTime = rows.empty() ? 0.0 : rows.back().time;
 
     std::optional<double> diverged;
@@ -98,11 +103,11 @@ Score ScoreRun(const Exercise& exercise, const std::vector<TraceRow>& rows) {
         score.maxSwing = std::max(score.maxSwing, ResidualSwing(r));
     }
 
-    const std::optional<std::size_t> stopRow = TrolleyStopRow(rows, exercise.start.trolley);
+    const std::optional<std::size_t> stopRow = TrolleyStopRow(scoreRows);
     if (stopRow && *stopRow < rows.size()) {
         const double stopTime = *stopRow == 0 ? 0.0 : rows[*stopRow].time;
         score.stop = stopTime;
-        if (const auto settledRow = SettledRow(rows, *stopRow, goal.band))
+        if (const auto settledRow = SettledRow(scoreRows, *stopRow, goal.band))
             score.settle = *settledRow == *stopRow ? 0.0 : rows[*settledRow].time - stopTime;
     }
 
@@ -131,11 +136,11 @@ Score ScoreRun(const Exercise& exercise, const std::vector<TraceRow>& rows) {
 
     if (score.maxSwing > exercise.limits.maxSwing)
         score.penalties.push_back({"swing_over_limit", score.maxSwing});
-    if (const auto t = FirstTime(rows, [](const TraceRow& r) {
+    if (const auto t = FirstTime(scoreRows, [](const TraceRow& r) {
             return std::fabs(r.trolley) >= kTrolleyEndStop;
         }))
         score.penalties.push_back({"end_stop", *t});
-    if (const auto t = FirstTime(rows, [](const TraceRow& r) {
+    if (const auto t = FirstTime(scoreRows, [](const TraceRow& r) {
             return r.hoistLength <= kMinHoistLength;
         }))
         score.penalties.push_back({"hoist_limit", *t});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands_file.h"
+#include "exercise_run.h"
 #include "field_capture.h"
 #include "input_error.h"
 #include "options.h"
@@ -27,7 +28,7 @@
 namespace {
 
 // Fills the parameter set from the chosen store with the --set values laid over it.
-void LoadParameters(const Options& options)
+void LoadParameters(const Options& options, ExerciseRun& exercise)
 {
     std::unique_ptr<SettingsStore> base;
     switch (options.source) {
@@ -54,6 +55,7 @@ void LoadParameters(const Options& options)
     for (const auto& [key, value] : options.sets)
         store.Set(key, value);
     LoadCraneParameters(store);
+    exercise.ReadSettings(store);
 }
 
 // Makes sure the settings can be written after the run, before anything runs. The save replaces
@@ -106,11 +108,14 @@ bool SameOutputFile(const std::string& a, const std::string& b)
 
 int Run(const Options& options)
 {
-    LoadParameters(options);
+    ExerciseRun exercise(options);
+    LoadParameters(options, exercise);
     // The joystick at rest and the load fields' texts until the commands say otherwise.
     OperatorInput input;
     input.massText = options.mass;
     input.cgZText = options.cgz;
+    std::int64_t ticks = options.ticks;
+    exercise.Prepare(input, ticks);
     std::vector<CommandRow> rows;
     if (!options.commandsFile.empty())
         rows = ReadCommandsFile(options.commandsFile, input);
@@ -148,14 +153,14 @@ int Run(const Options& options)
         WriteTraceHeader(trace);
     std::size_t nextRow = 0;
     bool tickFailed = false;
-    for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
+    for (std::int64_t tick = 1; tick <= ticks; ++tick) {
         if (nextRow < rows.size() && rows[nextRow].tick == tick)
             input = rows[nextRow++].input;
         sceneLog.SetTick(tick);
 
         // An error ends the tick where it failed: the time does not advance.
         try {
-            ClockTick(clock, input);
+            ClockTick(clock, exercise.InputForTick(input));
         } catch (const std::exception& error) {
             if (!tickFailed)
                 std::fprintf(stderr, "harbex-sim: tick %lld: %s\n", static_cast<long long>(tick),
@@ -166,6 +171,7 @@ int Run(const Options& options)
         input.reset = false;
         if (trace.IsOpen() && theCraneData.state)
             WriteTraceRow(trace, tick, clock.simTime, *theCraneData.state);
+        exercise.AfterTick(tick, clock.simTime);
     }
     theMainDialog = nullptr;
     // The main window's destruction ends the thread's COM use once.
@@ -173,8 +179,10 @@ int Run(const Options& options)
 
     bool written = trace.Close();
     written = sceneLogFile.Close() && written;
+    written = exercise.Finish() && written;
     if (!written) {
-        std::fprintf(stderr, "harbex-sim: the trace or scene log could not be written completely\n");
+        std::fprintf(stderr,
+                     "harbex-sim: the trace, scene log or score could not be written completely\n");
         return 2;
     }
     if (!options.saveSettingsFile.empty() && !SaveParameters(options.saveSettingsFile)) {

@@ -9,27 +9,28 @@
 
 namespace {
 
-// A row of tick n (time 0.06 n) with the trolley at `trolley` and the load `swing` ahead of it.
-TraceRow Row(std::int64_t n, double trolley, double swing, double sway = 0.0,
-             double hoist = 20.0) {
-    TraceRow r;
-    r.tick = n;
-    r.time = 0.06 * static_cast<double>(n);
-    r.trolley = trolley;
-    r.loadX = trolley + swing;
-    r.loadY = sway;
-    r.hoistLength = hoist;
+// A row of tick n (time 0.06 n) with the trolley at `trolley`, its drive at `speed` and the
+// load `swing` ahead of it.
+ScoreRow Row(std::int64_t n, double trolley, double speed, double swing) {
+    ScoreRow r;
+    r.trace.tick = n;
+    r.trace.time = 0.06 * static_cast<double>(n);
+    r.trace.trolley = trolley;
+    r.trace.loadX = trolley + swing;
+    r.trace.hoistLength = 20.0;
+    r.trolleySpeed = speed;
     return r;
 }
 
-// The trolley at `start`, moving by each step in turn, with the given swing per row.
-std::vector<TraceRow> TrolleyRun(double start, const std::vector<double>& steps,
-                          const std::vector<double>& swings) {
-    std::vector<TraceRow> rows;
+// The trolley at `start`, its drive moving it by each speed in turn, with the given swing per row.
+std::vector<ScoreRow> TrolleyRun(double start, const std::vector<double>& speeds,
+                                 const std::vector<double>& swings) {
+    std::vector<ScoreRow> rows;
     double trolley = start;
     for (std::size_t i = 0; i < swings.size(); ++i) {
-        trolley += i < steps.size() ? steps[i] : 0.0;
-        rows.push_back(Row(static_cast<std::int64_t>(i + 1), trolley, swings[i]));
+        const double speed = i < speeds.size() ? speeds[i] : 0.0;
+        trolley += speed;
+        rows.push_back(Row(static_cast<std::int64_t>(i + 1), trolley, speed, swings[i]));
     }
     return rows;
 }
@@ -46,22 +47,23 @@ Exercise StopExercise() {
     return e;
 }
 
-TEST(TrolleyStop, IsTheFirstStillTickAfterTheFastest) {
+TEST(TrolleyStop, IsTheFirstTickAfterTheFastestWithTheDriveAtRest) {
     struct Case {
         const char* what;
-        std::vector<double> steps;
+        std::vector<double> speeds;
         std::optional<std::size_t> stop;
     };
     const std::vector<Case> cases = {
-        {"never travels", {0.001, -0.002}, 0},
-        {"ramp up and down", {0.01, 0.02, 0.03, 0.02, 0.01, 0.004, 0.0}, 5},
+        {"never travels", {0.01, -0.01}, 0},
+        {"ramp up and down", {0.01, 0.02, 0.03, 0.02, 0.011, 0.01, 0.0}, 5},
         {"still at the start, then travels and stops", {0.0, 0.0, -0.3, -0.3, 0.0}, 4},
-        {"creeps on after the stop", {0.3, 0.001, 0.02}, 1},
+        {"creeps on at one step after the stop", {-0.3, -0.0100000000000001, -0.01}, 1},
+        {"starts again after the stop", {0.3, 0.0, 0.2}, 1},
         {"never stops", {0.3, 0.3, 0.2}, std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto rows = TrolleyRun(40.0, c.steps, std::vector<double>(c.steps.size(), 0.0));
-        EXPECT_EQ(TrolleyStopRow(rows, 40.0), c.stop) << c.what;
+        const auto rows = TrolleyRun(40.0, c.speeds, std::vector<double>(c.speeds.size(), 0.0));
+        EXPECT_EQ(TrolleyStopRow(rows), c.stop) << c.what;
     }
 }
 
@@ -73,10 +75,10 @@ TEST(Settling, IsTheFirstRowAfterTheLastOneOutsideTheBand) {
     EXPECT_EQ(SettledRow(rows, 0, 0.005), std::nullopt);
     // Sway counts as much as swing, and a load that is not a number never settles.
     auto swayed = rows;
-    swayed[5].loadY = 0.07;
+    swayed[5].trace.loadY = 0.07;
     EXPECT_EQ(SettledRow(swayed, 0, 0.05), std::nullopt);
     auto runaway = rows;
-    runaway[4].loadX = std::numeric_limits<double>::quiet_NaN();
+    runaway[4].trace.loadX = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(SettledRow(runaway, 0, 0.05), 5u);
 }
 
@@ -121,8 +123,8 @@ TEST(ScoreRun, StopAndSettleFailures) {
 
 TEST(ScoreRun, DriveLimitsAndARunawayArePenalised) {
     auto rows = TrolleyRun(61.5, {0.5, 0.0}, {0.0, 0.0, 0.0, 0.0});
-    rows[3].hoistLength = 6.0;
-    rows[3].loadY = std::numeric_limits<double>::quiet_NaN();
+    rows[3].trace.hoistLength = 6.0;
+    rows[3].trace.loadY = std::numeric_limits<double>::quiet_NaN();
     const Score s = ScoreRun(StopExercise(), rows);
     ASSERT_EQ(s.penalties.size(), 3u);
     EXPECT_EQ(s.penalties[0].reason, "end_stop");
@@ -147,7 +149,7 @@ TEST(ScoreRun, ReachNeedsTheWindowsToHoldToTheEnd) {
     EXPECT_NEAR(on.finalPositionError, 0.3, 1e-12);  // 3.3 against the centre 3.6
 
     // Out of the hoist window at the end: not passed, the time is the run's length.
-    rows.back().hoistLength = 22.0;
+    rows.back().trace.hoistLength = 22.0;
     const Score off = ScoreRun(e, rows);
     EXPECT_FALSE(off.passed);
     EXPECT_DOUBLE_EQ(off.time, 0.36);

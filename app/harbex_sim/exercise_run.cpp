@@ -1,0 +1,78 @@
+#include "exercise_run.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "exercise/exercise_file.h"
+#include "exercise/score.h"
+#include "exercise/slow_down_setting.h"
+#include "exercise/slow_down_zones.h"
+#include "exercise/start_pose.h"
+#include "input_error.h"
+#include "params/crane_parameters.h"
+#include "sim/crane_data.h"
+
+ExerciseRun::ExerciseRun(const Options& options)
+    : m_options(options), m_slowDown(options.slowDownZones) {
+    if (!options.scoreFile.empty() && options.exerciseFile.empty())
+        throw InputError("--score: needs --exercise");
+    if (!options.exerciseFile.empty()) {
+        try {
+            m_exercise = LoadExerciseFile(options.exerciseFile);
+        } catch (const ExerciseError& error) {
+            throw InputError(std::string("--exercise: ") + error.what());
+        }
+    }
+    if (!options.scoreFile.empty()) {
+        if (options.scoreFile == "-")
+            throw InputError("--score: standard output holds the final fields; give a file");
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        const auto same = [&](const std::string& other) {
+            return !other.empty() && other != "-" &&
+                   fs::weakly_canonical(fs::absolute(other, ignored), ignored) ==
+                       fs::weakly_canonical(fs::absolute(options.scoreFile, ignored), ignored);
+        };
+        if (same(options.traceFile) || same(options.sceneLogFile) ||
+            same(options.commandsFile) || same(options.exerciseFile))
+            throw InputError("--score: '" + options.scoreFile +
+                             "' is another option's file too; give the score its own file");
+        m_score.Open("--score", options.scoreFile);
+    }
+}
+
+void ExerciseRun::ReadSettings(SettingsStore& store) {
+    m_slowDown = m_slowDown || LoadSlowDownZones(store);
+}
+
+void ExerciseRun::Prepare(OperatorInput& input, std::int64_t& ticks) {
+    if (!m_exercise)
+        return;
+    ApplyControllers(m_exercise->start, theCraneParameters);
+    input.massText = FieldText(m_exercise->start.loadMass);
+    input.cgZText = FieldText(m_exercise->start.cgZ);
+    theCraneData.initialPose = InitialPoseOf(m_exercise->start);
+    if (!m_options.ticksGiven)
+        ticks = ExerciseTicks(*m_exercise);
+}
+
+OperatorInput ExerciseRun::InputForTick(const OperatorInput& input) const {
+    if (m_slowDown) {
+        if (const auto drives = DriveReadingOf(theCraneData))
+            return ApplySlowDownZones(input, *drives, TrolleyRating(theCraneParameters),
+                                      HoistRating(theCraneParameters));
+    }
+    return input;
+}
+
+void ExerciseRun::AfterTick(std::int64_t tick, double simTime) {
+    if (m_exercise && theCraneData.state)
+        m_rows.push_back(ScoreRowOf(tick, simTime, *theCraneData.state));
+}
+
+bool ExerciseRun::Finish() {
+    if (!m_score.IsOpen())
+        return true;
+    m_score.Write(ScoreJson(ScoreRun(*m_exercise, m_rows)));
+    return m_score.Close();
+}
