@@ -13,9 +13,9 @@ constexpr double kSpeedStep = 0.01;
 // allowed speed, and ends half a metre before the limit, for the step the speed may lag behind.
 constexpr double kMostDeceleration = 0.8 * kSpeedStep;
 constexpr double kMargin = 0.5;
-// The zones brake at a quarter of the rated acceleration: braking at the full rating from full
-// stick swings the load on the shortest cables so far that the model runs away within a few
-// thousand ticks; a quarter leaves a swing that it carries.
+// The zones brake at a quarter of the rated acceleration, so that braking adds little swing of its
+// own (3 degrees of lean instead of 12 at the full rating): on the shortest cables the model has
+// almost no swing damping, and a large swing there runs away.
 constexpr double kBrakingShare = 0.25;
 
 DriveRating RatingOf(double speed, double acceleration) {

@@ -105,7 +105,7 @@ TEST(HarbexSimExercise, ResetReturnsToTheExercisesStart)
     EXPECT_EQ(Split(lines[50])[3], "40");  // tick 50: initialised again, then one step at rest
 }
 
-// Trolley and hoist full stick: into the end stop with the hoist fully in.
+// Trolley and hoist full stick, the slider centred: into the end stop with the hoist fully in.
 const char* const kFullStick = "tick,x,y,slider,b1,b2,b3,b4,reset\n1,-3,3,0,0,0,0,0,0\n";
 
 TEST(HarbexSimExercise, SlowDownZonesKeepTheFullStickRunFinite)

@@ -44,9 +44,10 @@ bool RowFinite(const TraceRow& r) {
     return true;
 }
 
-// The full-stick run: hoist in (x = -3) and trolley out (y = 3) from the first tick on.
+// The full-stick run: hoist in (x = -3) and trolley out (y = 3) from the first tick on, the
+// slider at `slider` degrees.
 struct FullStickRun {
-    explicit FullStickRun(bool zones) : zones(zones) {
+    FullStickRun(bool zones, std::int32_t slider) : zones(zones) {
         EmptyStore store;
         LoadCraneParameters(store);
         params = theCraneParameters;
@@ -54,6 +55,7 @@ struct FullStickRun {
         SetLoadMassText(params, clock, "25000");
         stick.x = -3;
         stick.y = 3;
+        stick.slider = slider;
     }
     // One tick; returns its row.
     TraceRow Tick() {
@@ -74,15 +76,20 @@ struct FullStickRun {
     std::int64_t tick = 0;
 };
 
-TEST(SlowDownZones, FullStickRunStaysFiniteAndArrivesAtCrawlSpeed) {
-    FullStickRun run(true);
+// Runs `ticks` ticks; false at the first row that is not finite. Records the drive's motion in
+// the tick each limit was first reached.
+bool RunFinite(FullStickRun& run, std::int64_t ticks, double& trolleyArrival,
+               double& hoistArrival) {
     double previousTrolley = 10.0;
     double previousHoist = 25.0;
-    double trolleyArrival = -1.0;  // speed at the tick the trolley reached its end stop
-    double hoistArrival = -1.0;
-    for (std::int64_t n = 0; n < 100000; ++n) {
+    trolleyArrival = -1.0;
+    hoistArrival = -1.0;
+    for (std::int64_t n = 0; n < ticks; ++n) {
         const TraceRow row = run.Tick();
-        ASSERT_TRUE(RowFinite(row)) << "tick " << row.tick;
+        if (!RowFinite(row)) {
+            ADD_FAILURE() << "not finite at tick " << row.tick;
+            return false;
+        }
         if (trolleyArrival < 0 && row.trolley <= -62.0)
             trolleyArrival = previousTrolley - row.trolley;
         if (hoistArrival < 0 && row.hoistLength <= 6.0)
@@ -90,18 +97,39 @@ TEST(SlowDownZones, FullStickRunStaysFiniteAndArrivesAtCrawlSpeed) {
         previousTrolley = row.trolley;
         previousHoist = row.hoistLength;
     }
-    // Both limits are reached, neither faster than crawl speed plus the ramp's one step.
+    return true;
+}
+
+// The full-stick run with the slider at 10 degrees: both limits reached at crawl speed (plus the
+// ramp's one step), and the model still finite long after; without the zones it runs away at
+// tick 191. (With the zones it runs away at tick 1501: the model's own sway growth on the 6 m
+// hoist, which no input prevents; see the README.)
+TEST(SlowDownZones, FullStickRunArrivesAtCrawlSpeedAtBothLimits) {
+    FullStickRun run(true, 10);
+    double trolleyArrival = 0.0;
+    double hoistArrival = 0.0;
+    ASSERT_TRUE(RunFinite(run, 1200, trolleyArrival, hoistArrival));
     ASSERT_GE(trolleyArrival, 0.0);
     ASSERT_GE(hoistArrival, 0.0);
     EXPECT_LE(trolleyArrival, kCrawlSpeed + 0.01 + 1e-9);
     EXPECT_LE(hoistArrival, kCrawlSpeed + 0.01 + 1e-9);
 }
 
-TEST(SlowDownZones, WithoutThemTheFullStickRunDiverges) {
+// With the slider centred the same run stays finite for 100,000 ticks.
+TEST(SlowDownZones, FullStickRunWithTheSliderCentredStaysFiniteFor100000Ticks) {
+    FullStickRun run(true, 0);
+    double trolleyArrival = 0.0;
+    double hoistArrival = 0.0;
+    ASSERT_TRUE(RunFinite(run, 100000, trolleyArrival, hoistArrival));
+    EXPECT_LE(trolleyArrival, kCrawlSpeed + 0.01 + 1e-9);
+    EXPECT_LE(hoistArrival, kCrawlSpeed + 0.01 + 1e-9);
+}
+
+TEST(SlowDownZones, WithoutThemTheFullStickRunRunsAwayAtOnce) {
     // What the zones are for: the drives stop dead at the limits and the model runs away.
-    FullStickRun run(false);
+    FullStickRun run(false, 10);
     bool diverged = false;
-    for (int n = 0; n < 2000 && !diverged; ++n)
+    for (int n = 0; n < 300 && !diverged; ++n)
         diverged = !RowFinite(run.Tick());
     EXPECT_TRUE(diverged);
 }
