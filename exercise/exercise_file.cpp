@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -163,8 +162,10 @@ ExerciseGoal ReadGoal(ObjectReader goal) {
 
 Exercise ReadExercise(const json& root, const std::string& fileName) {
     ObjectReader top(root, "", fileName);
-    if (top.Whole("harbex_exercise", 1, 1) != 1)
-        top.Fail("/harbex_exercise", "unknown format version");
+    const std::int32_t version = top.Whole("harbex_exercise", 1, 1000000);
+    if (version != 1)
+        top.Fail("/harbex_exercise",
+                 "format version " + std::to_string(version) + " is newer than this program's 1");
     Exercise e;
     e.name = std::filesystem::path(fileName).stem().string();
     e.title = top.Text("title");

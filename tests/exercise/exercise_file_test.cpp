@@ -83,7 +83,7 @@ TEST(ExerciseFile, MalformedFilesAreRefusedWithFilePlaceAndProblem) {
          Replaced("\"settle_within_s\": 5", "\"settle_within_s\": 5, \"hoist_m\": [20, 10]"),
          "x.json: /goal/hoist_m: min is greater than max"},
         {"version 2", Replaced("\"harbex_exercise\": 1", "\"harbex_exercise\": 2"),
-         "x.json: /harbex_exercise: expected a whole number from 1 to 1"},
+         "x.json: /harbex_exercise: format version 2 is newer than this program's 1"},
         {"no time", Replaced("\"time_s\": 40, ", ""), "x.json: /limits/time_s: missing"},
     };
     for (const Malformed& c : cases) {
