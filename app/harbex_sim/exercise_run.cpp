@@ -1,6 +1,6 @@
 #include "exercise_run.h"
 
-#include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "exercise/exercise_file.h"
@@ -11,6 +11,25 @@
 #include "input_error.h"
 #include "params/crane_parameters.h"
 #include "sim/crane_data.h"
+
+namespace {
+
+// Bad input must stop the run before anything is written: the score file is only tried here, and
+// written after the run.
+void ProbeWritable(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw InputError("--score: '" + path + "' is a folder, not a file");
+    const bool existed = std::filesystem::exists(path, ignored);
+    std::FILE* probe = std::fopen(path.c_str(), "ab");
+    if (!probe)
+        throw InputError("--score: cannot write file '" + path + "'");
+    std::fclose(probe);
+    if (!existed)
+        std::filesystem::remove(path, ignored);
+}
+
+}  // namespace
 
 ExerciseRun::ExerciseRun(const Options& options)
     : m_options(options), m_slowDown(options.slowDownZones) {
@@ -37,7 +56,7 @@ ExerciseRun::ExerciseRun(const Options& options)
             same(options.commandsFile) || same(options.exerciseFile))
             throw InputError("--score: '" + options.scoreFile +
                              "' is another option's file too; give the score its own file");
-        m_score.Open("--score", options.scoreFile);
+        ProbeWritable(options.scoreFile);
     }
 }
 
@@ -71,8 +90,14 @@ void ExerciseRun::AfterTick(std::int64_t tick, double simTime) {
 }
 
 bool ExerciseRun::Finish() {
-    if (!m_score.IsOpen())
+    if (m_options.scoreFile.empty())
         return true;
-    m_score.Write(ScoreJson(ScoreRun(*m_exercise, m_rows)));
-    return m_score.Close();
+    OutputFile score;
+    try {
+        score.Open("--score", m_options.scoreFile);
+    } catch (const InputError&) {
+        return false;  // main reports it with the other outputs
+    }
+    score.Write(ScoreJson(ScoreRun(*m_exercise, m_rows)));
+    return score.Close();
 }

@@ -17,7 +17,8 @@
 
 class ExerciseRun {
 public:
-    // Reads the exercise file and opens the score file; raises InputError on bad input.
+    // Reads the exercise file and makes sure the score file can be written; raises InputError on
+    // bad input.
     explicit ExerciseRun(const Options& options);
 
     // The zones' own key in the settings the parameters came from.
@@ -41,6 +42,5 @@ private:
     const Options& m_options;
     bool m_slowDown = false;
     std::optional<Exercise> m_exercise;
-    OutputFile m_score;
     std::vector<ScoreRow> m_rows;
 };
