@@ -138,7 +138,14 @@ TEST(InitialPose, GivenPoseIsWhereInitialisationStarts) {
     params.loadMass = 40000.0;  // the fields hold the pose's load, so nothing ramps
     params.loadCgZ = 0.25;
     CraneData data;
-    data.initialPose = InitialPose{-20.0, 12.0, 40000.0, 0.25, 0.0, 0.0};
+    InitialPose pose;
+    pose.trolleyPos = -20.0;
+    pose.hoistLength = 12.0;
+    pose.simMass = 40000.0;
+    pose.cgZ = 0.25;
+    pose.loadOffsetY = 0.0;
+    pose.skew = 0.0;
+    data.initialPose = pose;
     const std::int32_t buttons[4] = {0, 0, 0, 0};
     SimulationStep(params, data, simtest::kDt, 0, 0.0f, 0.0f, buttons, 0.0);
     CraneState& s = *data.state;
