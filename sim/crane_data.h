@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "sim/crane_state.h"
+#include "sim/initial_pose.h"
 #include "sim/skew_estimator.h"
 #include "sim/wagon_drive.h"
 
@@ -16,6 +17,8 @@ struct CraneData {
     WagonDriveMemory wagonDrive;
     // Cleared by Reset: the next step initialises the state from the initial pose.
     bool stateInitialised = false;
+    // The pose initialisation starts from; none: the model's fixed initial pose.
+    std::optional<InitialPose> initialPose;
 };
 
 // The application's crane, the one the window and harbex-sim run.

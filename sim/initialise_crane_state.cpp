@@ -32,17 +32,18 @@ void SetVector(math::matrixT& m, double x, double y, double z) {
 }  // namespace
 
 void InitialiseCraneState(CraneState& state, SkewEstimator& estimator,
-                          const CraneParameters& params) {
-    const InitialPose& pose = kInitialPose;
-    state.trolleyDrivePos = pose.trolleyPos;
+                          const CraneParameters& params,
+                          const std::optional<InitialPose>& pose) {
+    const InitialPose start = pose.value_or(kInitialPose);
+    state.trolleyDrivePos = start.trolleyPos;
     state.skewControlActive = false;
-    state.hoistLength = pose.hoistLength;
-    state.cableLengthA = pose.hoistLength;
-    state.cableLengthB = pose.hoistLength;
-    state.simMass = pose.simMass;
+    state.hoistLength = start.hoistLength;
+    state.cableLengthA = start.hoistLength;
+    state.cableLengthB = start.hoistLength;
+    state.simMass = start.simMass;
 
-    SetVector(state.cgOffset, 0, 0, pose.cgZ);
-    state.angles(2, 0) = pose.skew;
+    SetVector(state.cgOffset, 0, 0, start.cgZ);
+    state.angles(2, 0) = start.skew;
     state.angleRatesPrev(2, 0) = 0;
     state.wagonPos = 0;
     state.wagonSpeed = 0;
@@ -76,7 +77,7 @@ void InitialiseCraneState(CraneState& state, SkewEstimator& estimator,
                        state.elongationPrev(0, 2) + state.elongationPrev(0, 3)) *
                       0.25;
     // So low that the lower cable ends lie em + Lm below the anchors.
-    SetVector(state.loadPos, state.trolleyPos, pose.loadOffsetY,
+    SetVector(state.loadPos, state.trolleyPos, start.loadOffsetY,
               ((kAnchorHeightWhole - (em + Lm)) + kAnchorHeightRest) - kAttachmentHeight);
 
     SetVector(state.omegaDotPrev, 0, 0, 0);

@@ -52,7 +52,7 @@ void SimulationStep(const CraneParameters& params, CraneData& data, double dt,
 
     if (!data.stateInitialised) {
         data.stateInitialised = true;
-        InitialiseCraneState(state, data.skewEstimator, params);
+        InitialiseCraneState(state, data.skewEstimator, params, data.initialPose);
     }
     UpdateOperatorDrives(state, params, hoistCommand, trolleyCommand, buttons);
     for (std::int32_t n = 0; n < substeps; ++n) {

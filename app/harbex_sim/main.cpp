@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands_file.h"
+#include "exercise_run.h"
 #include "params/error_text.h"
 #include "field_capture.h"
 #include "file_identity.h"
@@ -37,7 +38,7 @@
 namespace {
 
 // Fills the parameter set from the chosen store with the --set values laid over it.
-void LoadParameters(const Options& options)
+void LoadParameters(const Options& options, ExerciseRun& exercise)
 {
     std::unique_ptr<SettingsCopy> copy;
     std::unique_ptr<SettingsStore> base;
@@ -70,6 +71,7 @@ void LoadParameters(const Options& options)
     for (const auto& [key, value] : options.sets)
         store.Set(key, value);
     LoadCraneParameters(store);
+    exercise.ReadSettings(store);
 }
 
 // Makes sure the settings can be written after the run, before anything runs. The save replaces
@@ -114,9 +116,12 @@ void CheckFilesApart(const Options& options)
         files.push_back({"the per-user settings", QSettingsStore().FilePath(), false});
     if (!options.commandsFile.empty())
         files.push_back({"--commands", options.commandsFile, false});
+    if (!options.exerciseFile.empty())
+        files.push_back({"--exercise", options.exerciseFile, false});
     for (const auto& [option, path] : {std::pair{"--trace", options.traceFile},
                                        std::pair{"--scene-log", options.sceneLogFile},
-                                       std::pair{"--save-settings", options.saveSettingsFile}}) {
+                                       std::pair{"--save-settings", options.saveSettingsFile},
+                                       std::pair{"--score", options.scoreFile}}) {
         if (!path.empty() && path != "-")
             files.push_back({option, path, true});
     }
@@ -127,11 +132,14 @@ void CheckFilesApart(const Options& options)
 int Run(const Options& options)
 {
     CheckFilesApart(options);
-    LoadParameters(options);
+    ExerciseRun exercise(options);
+    LoadParameters(options, exercise);
     // The joystick at rest and the load fields' texts until the commands say otherwise.
     OperatorInput input;
     input.massText = options.mass;
     input.cgZText = options.cgz;
+    std::int64_t ticks = options.ticks;
+    exercise.Prepare(input, ticks);
     std::vector<CommandRow> rows;
     if (!options.commandsFile.empty())
         rows = ReadCommandsFile(options.commandsFile, input);
@@ -167,7 +175,7 @@ int Run(const Options& options)
     std::size_t nextRow = 0;
     bool tickFailed = false;
     MotionWatch motion;
-    for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
+    for (std::int64_t tick = 1; tick <= ticks; ++tick) {
         if (nextRow < rows.size() && rows[nextRow].tick == tick) {
             // A recording's settings apply once, before the row's field texts and Reset.
             for (const auto& [key, value] : rows[nextRow].settings)
@@ -178,7 +186,7 @@ int Run(const Options& options)
 
         // An error ends the tick where it failed: the time does not advance.
         try {
-            ClockTick(clock, input);
+            ClockTick(clock, exercise.InputForTick(input));
         } catch (const std::exception& error) {
             if (!tickFailed)
                 std::fprintf(stderr, "harbex-sim: tick %lld: %s\n", static_cast<long long>(tick),
@@ -197,6 +205,7 @@ int Run(const Options& options)
                          static_cast<long long>(tick), FormatFixed(clock.simTime, 0, 2).c_str());
         if (trace.IsOpen() && theCraneData.state)
             WriteTraceRow(trace, tick, clock.simTime, *theCraneData.state);
+        exercise.AfterTick(tick, clock.simTime);
     }
     theMainDialog = nullptr;
     // The main window's destruction ends the thread's COM use once.
@@ -204,6 +213,7 @@ int Run(const Options& options)
 
     trace.Close();
     sceneLogFile.Close();
+    exercise.Finish();
     if (!options.saveSettingsFile.empty()) {
         const std::string why = SaveParameters(options.saveSettingsFile);
         if (!why.empty()) {

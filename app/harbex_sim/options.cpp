@@ -10,6 +10,7 @@ const char* const kUsage =
     "usage: harbex-sim [--ticks N] [--defaults | --settings FILE] [--set KEY=VALUE]...\n"
     "                  [--mass TEXT] [--cgz TEXT] [--commands FILE]\n"
     "                  [--trace FILE|-] [--scene-log FILE|-] [--save-settings FILE]\n"
+    "                  [--exercise FILE [--score FILE]] [--slow-down-zones]\n"
     "\n"
     "Runs the crane model without a window, ticking like the main window's clock.\n"
     "\n"
@@ -27,6 +28,11 @@ const char* const kUsage =
     "  --trace FILE|-        one CSV row per tick\n"
     "  --scene-log FILE|-    every value sent to the scene\n"
     "  --save-settings FILE  write the parameter set to FILE after the run\n"
+    "  --exercise FILE       run this exercise: its start pose, controllers and load, for its\n"
+    "                        time unless --ticks is given\n"
+    "  --score FILE          write the exercise's score to FILE as JSON\n"
+    "  --slow-down-zones     slow the trolley and hoist commands near the end stops and the\n"
+    "                        hoist's top limit (also on with Drive Limits/SLOWDOWN=1)\n"
     "  --help                show this text\n"
     "\n"
     "Ends with the six fields the main window would show. Bad input exits with status 2.\n";
@@ -63,6 +69,7 @@ Options ParseOptions(int argc, char** argv)
             return options;
         } else if (option == "--ticks") {
             options.ticks = ParseTicks(value());
+            options.ticksGiven = true;
         } else if (option == "--defaults") {
             if (settingsGiven)
                 throw InputError("--defaults: cannot be combined with --settings");
@@ -102,6 +109,16 @@ Options ParseOptions(int argc, char** argv)
             options.saveSettingsFile = value();
             if (options.saveSettingsFile.empty())
                 throw InputError("--save-settings: empty file name");
+        } else if (option == "--exercise") {
+            options.exerciseFile = value();
+            if (options.exerciseFile.empty())
+                throw InputError("--exercise: empty file name");
+        } else if (option == "--score") {
+            options.scoreFile = value();
+            if (options.scoreFile.empty())
+                throw InputError("--score: empty file name");
+        } else if (option == "--slow-down-zones") {
+            options.slowDownZones = true;
         } else {
             throw InputError(Shown(option) + ": unknown option (see --help)");
         }

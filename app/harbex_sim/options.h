@@ -11,6 +11,7 @@ struct Options {
 
     bool help = false;
     std::int64_t ticks = 1000;
+    bool ticksGiven = false;
     Source source = Source::kUserStore;
     std::string settingsFile;
     std::vector<std::pair<std::string, std::string>> sets;  // KEY, VALUE in the given order
@@ -20,6 +21,9 @@ struct Options {
     std::string traceFile;      // empty: none; "-": standard output
     std::string sceneLogFile;   // empty: none; "-": standard output
     std::string saveSettingsFile;
+    std::string exerciseFile;   // empty: no exercise
+    std::string scoreFile;      // empty: no score
+    bool slowDownZones = false;
 };
 
 // Raises InputError naming the option and what is wrong.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/simulation_step.h"
+#include "sim/trace_row.h"
 #include "sim_test_support.h"
 
 namespace {
@@ -127,6 +129,50 @@ TEST(InitialPose, WagonShiftThatIsNotANumberIsDroppedAtReset) {
     crane.state.wagonShift = std::nan("");
     InitialiseCraneState(crane.state, crane.estimator, crane.params);
     EXPECT_EQ(crane.state.wagonShift, 0.0);
+}
+
+// A pose given through the model's data replaces the fixed one; the rest of the initialisation
+// follows from it as it does from the fixed pose.
+TEST(InitialPose, GivenPoseIsWhereInitialisationStarts) {
+    CraneParameters params = simtest::DefaultParameters();
+    params.loadMass = 40000.0;  // the fields hold the pose's load, so nothing ramps
+    params.loadCgZ = 0.25;
+    CraneData data;
+    InitialPose pose;
+    pose.trolleyPos = -20.0;
+    pose.hoistLength = 12.0;
+    pose.simMass = 40000.0;
+    pose.cgZ = 0.25;
+    pose.loadOffsetY = 0.0;
+    pose.skew = 0.0;
+    data.initialPose = pose;
+    const std::int32_t buttons[4] = {0, 0, 0, 0};
+    SimulationStep(params, data, simtest::kDt, 0, 0.0f, 0.0f, buttons, 0.0);
+    CraneState& s = *data.state;
+    EXPECT_EQ(s.trolleyPos, -20.0);
+    EXPECT_EQ(s.hoistLength, 12.0);
+    EXPECT_EQ(s.cableLengthA, 12.0);
+    EXPECT_EQ(s.loadPos(0, 0), -20.0);
+    EXPECT_EQ(s.loadPos(1, 0), 0.0);
+    EXPECT_EQ(s.angles(2, 0), 0.0);
+    EXPECT_EQ(s.cgOffset(2, 0), 0.25);
+    // The heavier load hangs on a larger static elongation and turns with more inertia.
+    EXPECT_NEAR(s.elongationPrev(0, 0), 40000.0 * 0.475 * 9.81 / params.ks * 12.0, 1e-15);
+    EXPECT_NEAR(s.inertia(1, 0), 40000.0 * 11.9072 / 12.0, 1e-9);
+    for (double h : data.skewEstimator.history) {
+        EXPECT_EQ(h, 0.0);
+    }
+}
+
+// The pose's defaults are the fixed pose: a crane initialised from them equals one without.
+TEST(InitialPose, DefaultPoseIsTheFixedPose) {
+    InitialisedCrane fixed;
+    CraneState state;
+    SkewEstimator estimator;
+    InitialiseCraneState(state, estimator, fixed.params, InitialPose{});
+    EXPECT_EQ(TraceCsvLine(TraceRowOf(1, 0.0, state)), TraceCsvLine(TraceRowOf(1, 0.0, fixed.state)));
+    EXPECT_EQ(state.loadPos(2, 0), fixed.state.loadPos(2, 0));
+    EXPECT_EQ(state.inertia(0, 0), fixed.state.inertia(0, 0));
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// What an exercise and the slow-down zones add to a harbex-sim run: the exercise's start pose and
+// controllers before the first tick, the zones on the operator's input of each tick, and the
+// score written after the run. main.cpp calls it at four places; without --exercise and
+// --slow-down-zones (or their setting) every call leaves the run as it was.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "exercise/exercise.h"
+#include "exercise/score.h"
+#include "options.h"
+#include "output_file.h"
+#include "params/settings_store.h"
+#include "sim/clock_tick.h"
+
+class ExerciseRun {
+public:
+    // Reads the exercise file and makes sure the score file can be written; raises InputError on
+    // bad input.
+    explicit ExerciseRun(const Options& options);
+
+    // The zones' own key in the settings the parameters came from.
+    void ReadSettings(SettingsStore& store);
+
+    // After the parameters are loaded, before the commands are read: the exercise's controllers
+    // into the parameter set, its load into the field texts, its start pose into the model's data,
+    // and its length as the number of ticks unless --ticks was given.
+    void Prepare(OperatorInput& input, std::int64_t& ticks);
+
+    // The input that the tick passes on: cut back by the slow-down zones when they are on.
+    OperatorInput InputForTick(const OperatorInput& input) const;
+
+    // After each tick.
+    void AfterTick(std::int64_t tick, double simTime);
+
+    // Writes the score; raises InputError or WriteError naming it when it cannot.
+    void Finish();
+
+private:
+    const Options& m_options;
+    bool m_slowDown = false;
+    std::optional<Exercise> m_exercise;
+    std::vector<ScoreRow> m_rows;
+};

@@ -1,0 +1,251 @@
+#include "exercise/exercise_file.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+// The trolley's end stops and the hoist's shortest length, as the operator drives hold them.
+constexpr double kTrolleyEndStop = 62.0;
+constexpr double kMinHoistLength = 6.0;
+constexpr double kLongestRun = 3600.0;  // s
+
+// Reads one JSON object's members, naming each by its JSON pointer in errors.
+class ObjectReader {
+public:
+    ObjectReader(const json& value, std::string pointer, const std::string& file)
+        : m_value(value), m_pointer(std::move(pointer)), m_file(file) {
+        if (!m_value.is_object())
+            Fail(m_pointer.empty() ? "/" : m_pointer, "expected an object");
+    }
+
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& problem) const {
+        throw ExerciseError(m_file + ": " + pointer + ": " + problem);
+    }
+
+    std::string PointerOf(const std::string& key) const { return m_pointer + "/" + key; }
+
+    bool Has(const std::string& key) const { return m_value.contains(key); }
+
+    const json& Member(const std::string& key) {
+        m_read.insert(key);
+        const auto it = m_value.find(key);
+        if (it == m_value.end())
+            Fail(PointerOf(key), "missing");
+        return *it;
+    }
+
+    double Number(const std::string& key) {
+        const json& v = Member(key);
+        if (!v.is_number())
+            Fail(PointerOf(key), "expected a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d))
+            Fail(PointerOf(key), "expected a finite number");
+        return d;
+    }
+
+    double Number(const std::string& key, double min, double max, const char* range) {
+        const double d = Number(key);
+        if (d < min || d > max)
+            Fail(PointerOf(key), std::string("out of range: ") + range);
+        return d;
+    }
+
+    std::int32_t Whole(const std::string& key, std::int32_t min, std::int32_t max) {
+        const json& v = Member(key);
+        if (!v.is_number_integer() || v.get<std::int64_t>() < min || v.get<std::int64_t>() > max)
+            Fail(PointerOf(key), "expected a whole number from " + std::to_string(min) + " to " +
+                                     std::to_string(max));
+        return static_cast<std::int32_t>(v.get<std::int64_t>());
+    }
+
+    std::string Text(const std::string& key) {
+        const json& v = Member(key);
+        if (!v.is_string())
+            Fail(PointerOf(key), "expected a string");
+        return v.get<std::string>();
+    }
+
+    Window WindowOf(const std::string& key) {
+        const json& v = Member(key);
+        const std::string at = PointerOf(key);
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            Fail(at, "expected [min, max], two numbers");
+        Window w{v[0].get<double>(), v[1].get<double>()};
+        if (!std::isfinite(w.min) || !std::isfinite(w.max))
+            Fail(at, "expected finite numbers");
+        if (w.min > w.max)
+            Fail(at, "min is greater than max");
+        return w;
+    }
+
+    ObjectReader Object(const std::string& key) {
+        return ObjectReader(Member(key), PointerOf(key), m_file);
+    }
+
+    // Every member must have been read: a misspelt key is refused, not ignored.
+    void CheckNoOthers() const {
+        for (const auto& [key, unused] : m_value.items()) {
+            if (!m_read.count(key))
+                Fail(PointerOf(key), "unknown key");
+        }
+    }
+
+private:
+    const json& m_value;
+    std::string m_pointer;
+    const std::string& m_file;
+    std::set<std::string> m_read;
+};
+
+ControllerChoice ReadController(ObjectReader& controllers, const std::string& key) {
+    const json& v = controllers.Member(key);
+    if (v.is_boolean() && !v.get<bool>())
+        return ControllerChoice{};
+    if (!v.is_object())
+        controllers.Fail(controllers.PointerOf(key),
+                         "expected false or an object {\"button\": 1..4, \"mode\": 0 or 1}");
+    ObjectReader choice = controllers.Object(key);
+    ControllerChoice c;
+    c.button = choice.Whole("button", 1, 4);
+    c.mode = choice.Whole("mode", 0, 1);
+    choice.CheckNoOthers();
+    return c;
+}
+
+ExerciseStart ReadStart(ObjectReader start) {
+    ExerciseStart s;
+    s.trolley = start.Number("trolley_m", -kTrolleyEndStop, kTrolleyEndStop, "-62 to 62");
+    s.hoistLength = start.Number("hoist_m", kMinHoistLength, 40.0, "6 to 40");
+    s.loadMass = start.Number("load_mass_kg", 1000.0, 100000.0, "1000 to 100000");
+    s.cgZ = start.Number("cg_z_m", -2.0, 2.0, "-2 to 2");
+    s.loadOffsetY = start.Number("load_offset_y_m", -5.0, 5.0, "-5 to 5");
+    s.skewDeg = start.Number("skew_deg", -20.0, 20.0, "-20 to 20");
+    ObjectReader controllers = start.Object("controllers");
+    s.swing = ReadController(controllers, "swing");
+    s.skew = ReadController(controllers, "skew");
+    s.sway = ReadController(controllers, "sway");
+    controllers.CheckNoOthers();
+    start.CheckNoOthers();
+    return s;
+}
+
+ExerciseGoal ReadGoal(ObjectReader goal) {
+    ExerciseGoal g;
+    const std::string kind = goal.Text("kind");
+    if (kind == "stop_and_settle") {
+        g.kind = GoalKind::kStopAndSettle;
+        g.settleWithin = goal.Number("settle_within_s", 0.0, kLongestRun, "0 to 3600");
+    } else if (kind == "reach") {
+        g.kind = GoalKind::kReach;
+        g.trolley = goal.WindowOf("trolley_m");
+    } else {
+        goal.Fail(goal.PointerOf("kind"), "expected \"stop_and_settle\" or \"reach\", not \"" +
+                                              kind + "\"");
+    }
+    g.band = goal.Number("band_m", 0.001, 10.0, "0.001 to 10");
+    if (goal.Has("hoist_m"))
+        g.hoistLength = goal.WindowOf("hoist_m");
+    if (goal.Has("skew_deg"))
+        g.skewDeg = goal.WindowOf("skew_deg");
+    goal.CheckNoOthers();
+    return g;
+}
+
+Exercise ReadExercise(const json& root, const std::string& fileName) {
+    ObjectReader top(root, "", fileName);
+    const std::int32_t version = top.Whole("harbex_exercise", 1, 1000000);
+    if (version != 1)
+        top.Fail("/harbex_exercise",
+                 "format version " + std::to_string(version) + " is newer than this program's 1");
+    Exercise e;
+    e.name = std::filesystem::path(fileName).stem().string();
+    e.title = top.Text("title");
+    if (e.title.empty())
+        top.Fail("/title", "empty");
+    e.instruction = top.Text("instruction");
+    e.start = ReadStart(top.Object("start"));
+    e.goal = ReadGoal(top.Object("goal"));
+
+    ObjectReader limits = top.Object("limits");
+    e.limits.time = limits.Number("time_s", 0.06, kLongestRun, "0.06 to 3600");
+    e.limits.maxSwing = limits.Number("max_swing_m", 0.0, 100.0, "0 to 100");
+    limits.CheckNoOthers();
+
+    if (top.Has("scoring")) {
+        ObjectReader scoring = top.Object("scoring");
+        e.scoring.points = scoring.Number("points", 0.0, 1e6, "0 to 1000000");
+        e.scoring.perSecond = scoring.Number("per_second", 0.0, 1e6, "0 to 1000000");
+        e.scoring.perMetreSwing = scoring.Number("per_metre_swing", 0.0, 1e6, "0 to 1000000");
+        e.scoring.perPenalty = scoring.Number("per_penalty", 0.0, 1e6, "0 to 1000000");
+        scoring.CheckNoOthers();
+    }
+    top.CheckNoOthers();
+    return e;
+}
+
+// The line and column (1-based) of a byte offset.
+std::string LineAndColumn(const std::string& text, std::size_t byte) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// nlohmann's message without its prefix and position, on one line.
+std::string ParseProblem(const json::parse_error& error) {
+    std::string message = error.what();
+    const std::size_t colon = message.find(": ");
+    if (colon != std::string::npos)
+        message = message.substr(colon + 2);
+    for (char& c : message) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return message;
+}
+
+}  // namespace
+
+Exercise ParseExercise(const std::string& text, const std::string& fileName) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& error) {
+        // byte is one past the character that broke the parse.
+        const std::size_t at = error.byte > 0 ? error.byte - 1 : 0;
+        throw ExerciseError(fileName + ": " + LineAndColumn(text, at) + ": " + ParseProblem(error));
+    }
+    return ReadExercise(root, fileName);
+}
+
+Exercise LoadExerciseFile(const std::string& path) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored))
+        throw ExerciseError(path + ": no such file");
+    if (std::filesystem::is_directory(path, ignored))
+        throw ExerciseError(path + ": a folder, not a file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ExerciseError(path + ": cannot read the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw ExerciseError(path + ": cannot read the file");
+    return ParseExercise(text.str(), path);
+}

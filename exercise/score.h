@@ -1,0 +1,64 @@
+// The score of an exercise run, from the trace rows of its ticks: pure functions, the same for
+// every front end, and its JSON form.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exercise/exercise.h"
+#include "sim/crane_state.h"
+#include "sim/trace_row.h"
+
+// The trolley drive's speed at or below which the trolley counts as stopped (m per tick): one
+// step of the drive's ramp, where the ramp leaves a released drive (it creeps on at 0.01 m per
+// tick rather than reaching 0).
+constexpr double kTrolleyStopSpeed = 0.01 + 1e-9;
+
+// What the score reads of one tick: its trace row and the trolley drive's own speed (the
+// trolley's motion less the swing controller's corrections), from which the stop is seen.
+struct ScoreRow {
+    TraceRow trace;
+    double trolleySpeed = 0.0;  // m per tick
+};
+
+// The row of a tick, from the model's data after the tick.
+ScoreRow ScoreRowOf(std::int64_t tick, double simTime, const CraneState& state);
+
+struct Penalty {
+    std::string reason;  // "swing_over_limit", "end_stop", "hoist_limit", "diverged"
+    double value = 0.0;  // the largest swing (m), or the time (s) it first happened
+};
+
+struct Score {
+    std::string exercise;
+    bool passed = false;
+    double time = 0.0;                 // s to the goal; the run's length when never reached
+    double maxSwing = 0.0;             // m, largest residual swing or sway
+    std::optional<double> settle;      // s from the trolley's stop until it stays in the band
+    double finalPositionError = 0.0;   // m
+    std::vector<Penalty> penalties;
+    double points = 0.0;
+    std::optional<double> stop;        // s, the trolley's stop; none when it never stopped
+    std::size_t ticks = 0;
+};
+
+// The load's horizontal distance from under the trolley: along the travel (swing) and across
+// it (sway, loadY); the larger of the two is the residual the band and the limit are about.
+double ResidualSwing(const TraceRow& row);
+
+// The row at which the trolley stopped: the first after the drive's fastest tick where its speed
+// is at most kTrolleyStopSpeed; 0 when it never went faster; none when it never stopped.
+std::optional<std::size_t> TrolleyStopRow(const std::vector<ScoreRow>& rows);
+
+// The first row from `from` on after which the residual stays within the band to the end; none
+// when the last row is outside it.
+std::optional<std::size_t> SettledRow(const std::vector<ScoreRow>& rows, std::size_t from,
+                                      double band);
+
+Score ScoreRun(const Exercise& exercise, const std::vector<ScoreRow>& rows);
+
+// The score as JSON, keys in a fixed order, ending in a newline; the same bytes for the same score.
+std::string ScoreJson(const Score& score);

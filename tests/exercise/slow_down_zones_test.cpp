@@ -1,0 +1,198 @@
+// Slow-down zones: near a limit the stick is cut back so that the drive arrives at crawl speed,
+// and the full-stick run into the trolley's end stop with the hoist fully in stays finite.
+#include "exercise/slow_down_zones.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "params/crane_parameters.h"
+#include "params/settings_store.h"
+#include "exercise/slow_down_setting.h"
+#include "sim/clock_tick.h"
+#include "sim/crane_data.h"
+#include "sim/trace_row.h"
+
+namespace {
+
+class EmptyStore : public SettingsStore {
+public:
+    std::string GetString(const std::string&, const std::string&, const std::string& d) override {
+        return d;
+    }
+    std::uint32_t GetInt(const std::string&, const std::string&, std::uint32_t d) override {
+        return d;
+    }
+    bool WriteString(const std::string&, const std::string&, const std::string&) override {
+        return true;
+    }
+    bool WriteInt(const std::string& section, const std::string& key, std::int32_t v) override {
+        written = section + "/" + key + "=" + std::to_string(v);
+        return true;
+    }
+    std::string written;
+};
+
+bool RowFinite(const TraceRow& r) {
+    const double values[] = {r.length, r.trolley, r.wagon, r.swing, r.skew, r.loadX, r.loadY,
+                             r.loadZ,  r.phi,     r.theta, r.wagonSpeed, r.wagonShift};
+    for (double v : values) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+// The full-stick run: hoist in (x = -3) and trolley out (y = 3) from the first tick on, the
+// slider at `slider` degrees.
+struct FullStickRun {
+    FullStickRun(bool zones, std::int32_t slider) : zones(zones) {
+        EmptyStore store;
+        LoadCraneParameters(store);
+        params = theCraneParameters;
+        SetLoadCgZText(params, clock, "0");
+        SetLoadMassText(params, clock, "25000");
+        stick.x = -3;
+        stick.y = 3;
+        stick.slider = slider;
+    }
+    // One tick; returns its row.
+    TraceRow Tick() {
+        OperatorInput input = stick;
+        if (zones) {
+            if (const auto drives = DriveReadingOf(data))
+                input = ApplySlowDownZones(input, *drives, TrolleyRating(params),
+                                           HoistRating(params));
+        }
+        ClockTick(params, data, clock, input);
+        return TraceRowOf(++tick, clock.simTime, *data.state);
+    }
+    bool zones;
+    CraneParameters params{};
+    CraneData data;
+    SimulationClock clock;
+    OperatorInput stick;
+    std::int64_t tick = 0;
+};
+
+// Runs `ticks` ticks; false at the first row that is not finite. Records the drive's motion in
+// the tick each limit was first reached.
+bool RunFinite(FullStickRun& run, std::int64_t ticks, double& trolleyArrival,
+               double& hoistArrival) {
+    double previousTrolley = 10.0;
+    double previousHoist = 25.0;
+    trolleyArrival = -1.0;
+    hoistArrival = -1.0;
+    for (std::int64_t n = 0; n < ticks; ++n) {
+        const TraceRow row = run.Tick();
+        if (!RowFinite(row)) {
+            ADD_FAILURE() << "not finite at tick " << row.tick;
+            return false;
+        }
+        if (trolleyArrival < 0 && row.trolley <= -62.0)
+            trolleyArrival = previousTrolley - row.trolley;
+        if (hoistArrival < 0 && row.hoistLength <= 6.0)
+            hoistArrival = previousHoist - row.hoistLength;
+        previousTrolley = row.trolley;
+        previousHoist = row.hoistLength;
+    }
+    return true;
+}
+
+// The full-stick run with the slider at 10 degrees: both limits reached at crawl speed (plus the
+// ramp's one step), and the model still finite long after; without the zones it runs away at
+// tick 191. (With the zones it runs away at tick 1501: the model's own sway growth on the 6 m
+// hoist, which no input prevents; see the README.)
+TEST(SlowDownZones, FullStickRunArrivesAtCrawlSpeedAtBothLimits) {
+    FullStickRun run(true, 10);
+    double trolleyArrival = 0.0;
+    double hoistArrival = 0.0;
+    ASSERT_TRUE(RunFinite(run, 1200, trolleyArrival, hoistArrival));
+    ASSERT_GE(trolleyArrival, 0.0);
+    ASSERT_GE(hoistArrival, 0.0);
+    EXPECT_LE(trolleyArrival, kCrawlSpeed + 0.01 + 1e-9);
+    EXPECT_LE(hoistArrival, kCrawlSpeed + 0.01 + 1e-9);
+}
+
+// With the slider centred the same run stays finite for 100,000 ticks.
+TEST(SlowDownZones, FullStickRunWithTheSliderCentredStaysFiniteFor100000Ticks) {
+    FullStickRun run(true, 0);
+    double trolleyArrival = 0.0;
+    double hoistArrival = 0.0;
+    ASSERT_TRUE(RunFinite(run, 100000, trolleyArrival, hoistArrival));
+    EXPECT_LE(trolleyArrival, kCrawlSpeed + 0.01 + 1e-9);
+    EXPECT_LE(hoistArrival, kCrawlSpeed + 0.01 + 1e-9);
+}
+
+TEST(SlowDownZones, WithoutThemTheFullStickRunRunsAwayAtOnce) {
+    // What the zones are for: the drives stop dead at the limits and the model runs away.
+    FullStickRun run(false, 10);
+    bool diverged = false;
+    for (int n = 0; n < 300 && !diverged; ++n)
+        diverged = !RowFinite(run.Tick());
+    EXPECT_TRUE(diverged);
+}
+
+TEST(SlowDownZones, CutOnlyWhatDrivesTowardALimitTooFast) {
+    // Ratings of 4 m/s and 1 m/s2 for the trolley, 2 m/s and 1 m/s2 for the hoist.
+    const DriveRating trolley{0.24, 0.0036};
+    const DriveRating hoist{0.12, 0.0036};
+    const double nearPlus = 3.0 * AllowedSpeedToLimit(62.0 - 60.0, trolley);
+    const double nearHoist = 6.0 * AllowedSpeedToLimit(7.0 - 6.0, hoist);
+    struct Case {
+        const char* what;
+        double x, y;
+        DriveReading drives;
+        double expectX, expectY;
+    };
+    const Case cases[] = {
+        {"mid-travel, gentle stick", -0.3, 0.3, {0.0, 25.0}, -0.3, 0.3},
+        {"mid-travel, full stick: the rated speeds", -1.0, 1.0, {0.0, 25.0}, -0.72, 0.72},
+        {"near +62, driving toward it", 0.0, -1.0, {60.0, 25.0}, 0.0, -nearPlus},
+        {"near +62, driving away", 0.0, 0.5, {60.0, 25.0}, 0.0, 0.5},
+        {"near 6 m, hoisting in", -1.0, 0.0, {0.0, 7.0}, -nearHoist, 0.0},
+        {"near 6 m, paying out", 1.0, 0.0, {0.0, 7.0}, 1.0, 0.0},
+        {"at the end stop", 0.0, -1.0, {62.0, 25.0}, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        OperatorInput in;
+        in.x = c.x;
+        in.y = c.y;
+        const OperatorInput out = ApplySlowDownZones(in, c.drives, trolley, hoist);
+        EXPECT_NEAR(out.x, c.expectX, 1e-12) << c.what;
+        EXPECT_NEAR(out.y, c.expectY, 1e-12) << c.what;
+    }
+    EXPECT_LT(nearPlus, 0.72);
+    EXPECT_LT(nearHoist, 0.72);
+}
+
+TEST(SlowDownZones, AllowedSpeedFallsToCrawlAtTheLimit) {
+    const DriveRating rating{0.24, 0.0036};
+    EXPECT_EQ(AllowedSpeedToLimit(0.0, rating), 0.0);
+    EXPECT_EQ(AllowedSpeedToLimit(-1.0, rating), 0.0);
+    EXPECT_EQ(AllowedSpeedToLimit(0.1, rating), kCrawlSpeed);
+    EXPECT_LT(AllowedSpeedToLimit(2.0, rating), AllowedSpeedToLimit(5.0, rating));
+    EXPECT_EQ(AllowedSpeedToLimit(100.0, rating), 0.24);
+}
+
+TEST(SlowDownZones, RatingsComeFromTheDriveParameters) {
+    CraneParameters p{};
+    p.txVeloc = 4.0;
+    p.txAccel = 2.0;
+    p.clVeloc = 2.0;
+    p.clAccel = 100.0;  // more than the drive's ramp: the ramp's four fifths
+    EXPECT_NEAR(TrolleyRating(p).speed, 0.24, 1e-15);
+    EXPECT_NEAR(TrolleyRating(p).deceleration, 0.25 * 2.0 * 0.06 * 0.06, 1e-15);
+    EXPECT_NEAR(HoistRating(p).speed, 0.12, 1e-15);
+    EXPECT_NEAR(HoistRating(p).deceleration, 0.008, 1e-15);
+}
+
+TEST(SlowDownSetting, OffUnlessTheKeyIsOne) {
+    EmptyStore store;
+    EXPECT_FALSE(LoadSlowDownZones(store));
+    ASSERT_TRUE(SaveSlowDownZones(store, true));
+    EXPECT_EQ(store.written, "Drive Limits/SLOWDOWN=1");
+}
+
+}  // namespace
