@@ -1,18 +1,16 @@
 #include "scene/browser/coin_scene.h"
 
+#include "scene/browser/world_reader.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include <QByteArray>
-#include <QFile>
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -28,14 +26,6 @@ namespace {
 const SbVec3f kDefaultPosition(0, 0, 10);
 const float kDefaultFieldOfView = 0.785398f;
 
-void CollectReadError(const SoError* error, void* data)
-{
-    QString& text = *static_cast<QString*>(data);
-    if (!text.isEmpty())
-        text += QLatin1Char('\n');
-    text += QString::fromUtf8(error->getDebugString().getString()).trimmed();
-}
-
 SbVec3f Normalised(SbVec3f v)
 {
     v.normalize();
@@ -46,35 +36,10 @@ SbVec3f Normalised(SbVec3f v)
 
 void InitCoin()
 {
-    if (!SoDB::isInitialized())
+    if (!SoDB::isInitialized()) {
         SoDB::init();
-}
-
-SoNode* ReadVrmlFile(const QString& path, QString* error)
-{
-    InitCoin();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return nullptr;
+        PrepareCoinReading();
     }
-    // Read from memory: Coin's own file opening reports failures on the console.
-    const QByteArray text = file.readAll();
-    SoInput input;
-    input.setBuffer(text.constData(), static_cast<size_t>(text.size()));
-
-    QString complaints;
-    SoErrorCB* const previous = SoReadError::getHandlerCallback();
-    void* const previousData = SoReadError::getHandlerData();
-    SoReadError::setHandlerCallback(CollectReadError, &complaints);
-    SoVRMLGroup* world = SoDB::readAllVRML(&input);
-    SoReadError::setHandlerCallback(previous, previousData);
-
-    if (!world) {
-        *error = complaints.isEmpty() ? QStringLiteral("not a VRML97 world") : complaints;
-        return nullptr;
-    }
-    return world;
 }
 
 CoinScene::CoinScene()

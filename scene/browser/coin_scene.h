@@ -18,10 +18,6 @@ class SoVRMLViewpoint;
 
 namespace vrmlview {
 
-// Reads a VRML97 world from a file with Coin's reader; null (and the reader's complaint in
-// *error) when the file cannot be read.
-SoNode* ReadVrmlFile(const QString& path, QString* error);
-
 // Brings up Coin once per process.
 void InitCoin();
 

@@ -1,0 +1,183 @@
+#include "scene/browser/world_scan.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace vrmlview {
+
+namespace {
+
+// VRML97's lexical rules: white space includes commas, '#' starts a comment to the end of the
+// line, strings are double-quoted with backslash escapes, { } [ ] stand alone.
+class Tokens {
+public:
+    explicit Tokens(std::string_view text) : m_text(text) {}
+
+    enum Kind { End, Word, String, Open, Close };
+    struct Token {
+        Kind kind;
+        char bracket;  // '{' or '[' for Open, '}' or ']' for Close
+        std::string_view word;
+    };
+
+    Token Next()
+    {
+        SkipSpace();
+        if (m_at >= m_text.size())
+            return {End, 0, {}};
+        const char c = m_text[m_at];
+        if (c == '{' || c == '[') {
+            ++m_at;
+            return {Open, c, {}};
+        }
+        if (c == '}' || c == ']') {
+            ++m_at;
+            return {Close, c, {}};
+        }
+        if (c == '"') {
+            for (++m_at; m_at < m_text.size() && m_text[m_at] != '"'; ++m_at) {
+                if (m_text[m_at] == '\\')
+                    ++m_at;
+            }
+            ++m_at;
+            return {String, 0, {}};
+        }
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && !IsSpace(m_text[m_at]) && !IsPunctuation(m_text[m_at]))
+            ++m_at;
+        return {Word, 0, m_text.substr(start, m_at - start)};
+    }
+
+private:
+    static bool IsSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '\0';
+    }
+    static bool IsPunctuation(char c)
+    {
+        return c == '{' || c == '}' || c == '[' || c == ']' || c == '"' || c == '#';
+    }
+    void SkipSpace()
+    {
+        while (m_at < m_text.size()) {
+            if (IsSpace(m_text[m_at])) {
+                ++m_at;
+            } else if (m_text[m_at] == '#') {
+                while (m_at < m_text.size() && m_text[m_at] != '\n' && m_text[m_at] != '\r')
+                    ++m_at;
+            } else {
+                break;
+            }
+        }
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b)
+{
+    constexpr std::int64_t kMost = INT64_MAX / 2;
+    return std::min(a + std::min(b, kMost), kMost);
+}
+
+}  // namespace
+
+WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes)
+{
+    WorldScan scan;
+    Tokens tokens(text);
+
+    // A PROTO declaration counts its nodes apart; an instance adds the count to where it stands.
+    struct ProtoFrame {
+        std::string name;
+        std::int64_t nodes = 0;
+        std::size_t bodyLevel = 0;  // nesting level of its body's '{'; 0 until the body opens
+    };
+    std::vector<ProtoFrame> protos;
+    std::map<std::string, std::int64_t, std::less<>> protoNodes;
+    std::vector<char> open;  // the brackets open at this point
+
+    enum class Expect { Nothing, ProtoName, ExternName };
+    Expect expect = Expect::Nothing;
+    std::string pendingProto;   // a PROTO whose interface or body has not opened yet
+    bool pendingIsExtern = false;
+    std::string_view lastWord;  // the word right before this token, if it was one
+
+    const auto count = [&](std::int64_t n) {
+        std::int64_t& into = protos.empty() ? scan.nodes : protos.back().nodes;
+        into = SaturatingAdd(into, n);
+    };
+
+    for (Tokens::Token t = tokens.Next(); t.kind != Tokens::End; t = tokens.Next()) {
+        std::string_view word;
+        switch (t.kind) {
+        case Tokens::Word:
+            word = t.word;
+            if (expect == Expect::ProtoName || expect == Expect::ExternName) {
+                pendingProto = std::string(word);
+                pendingIsExtern = expect == Expect::ExternName;
+                expect = Expect::Nothing;
+                if (pendingIsExtern)
+                    protoNodes[pendingProto] = 1;  // its file is read and checked on its own
+            } else if (word == "PROTO") {
+                expect = Expect::ProtoName;
+            } else if (word == "EXTERNPROTO") {
+                expect = Expect::ExternName;
+            }
+            break;
+        case Tokens::Open:
+            if (t.bracket == '{' && !lastWord.empty()) {
+                // A node: a type or a PROTO's name before its braces.
+                for (const ProtoFrame& p : protos) {
+                    if (p.name == lastWord) {
+                        scan.problem = "PROTO " + p.name + " uses itself";
+                        return scan;
+                    }
+                }
+                const auto found = protoNodes.find(lastWord);
+                count(found == protoNodes.end() ? 1 : std::max<std::int64_t>(found->second, 1));
+            } else if (!pendingProto.empty() && !pendingIsExtern && t.bracket == '[' &&
+                       (protos.empty() || protos.back().name != pendingProto)) {
+                protos.push_back({pendingProto, 0, 0});  // its interface, whose defaults count
+            } else if (!pendingProto.empty() && !pendingIsExtern && t.bracket == '{' &&
+                       !protos.empty() && protos.back().name == pendingProto &&
+                       protos.back().bodyLevel == 0) {
+                protos.back().bodyLevel = open.size() + 1;
+                pendingProto.clear();
+            }
+            open.push_back(t.bracket);
+            scan.deepestNesting = std::max(scan.deepestNesting, static_cast<int>(open.size()));
+            if (scan.deepestNesting > maxNesting) {
+                scan.problem = "it nests deeper than " + std::to_string(maxNesting) + " levels";
+                return scan;
+            }
+            break;
+        case Tokens::Close:
+            if (!open.empty()) {
+                if (!protos.empty() && protos.back().bodyLevel == open.size()) {
+                    const ProtoFrame done = protos.back();
+                    protos.pop_back();
+                    protoNodes[done.name] = done.nodes;
+                    count(done.nodes);  // Coin makes the declaration's nodes once, too
+                }
+                open.pop_back();
+            }
+            if (pendingIsExtern && t.bracket == ']')
+                pendingProto.clear();
+            break;
+        case Tokens::String:
+        case Tokens::End:
+            break;
+        }
+        lastWord = word;
+        if (scan.nodes > maxNodes) {
+            scan.problem = "it makes more than " + std::to_string(maxNodes) + " nodes";
+            return scan;
+        }
+    }
+    return scan;
+}
+
+}  // namespace vrmlview
