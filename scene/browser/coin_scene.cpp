@@ -25,6 +25,8 @@ namespace {
 // VRML's view when a world has no Viewpoint.
 const SbVec3f kDefaultPosition(0, 0, 10);
 const float kDefaultFieldOfView = 0.785398f;
+// Far over near: the depth buffer's 24 bits keep surfaces a centimetre apart at 200 m distinct.
+const float kDepthRange = 2000.0f;
 
 SbVec3f Normalised(SbVec3f v)
 {
@@ -48,8 +50,6 @@ CoinScene::CoinScene()
     m_root = new SoSeparator;
     m_root->ref();
     m_camera = new SoPerspectiveCamera;
-    m_camera->nearDistance = 0.5f;
-    m_camera->farDistance = 5000.0f;
     m_headlight = new SoDirectionalLight;
     m_root->addChild(m_camera);
     m_root->addChild(m_headlight);
@@ -130,18 +130,27 @@ bool CoinScene::Bind(int index)
     return true;
 }
 
+void CoinScene::MeasureWorld()
+{
+    m_bounds.makeEmpty();
+    if (m_world) {
+        SoGetBoundingBoxAction box{SbViewportRegion()};
+        box.apply(m_root);
+        m_bounds = box.getBoundingBox();
+    }
+}
+
 void CoinScene::ResetNavigation()
 {
     m_offsetPosition.setValue(0, 0, 0);
     m_offsetRotation = SbRotation::identity();
+    MeasureWorld();
     SyncCamera();
 
     // Turn about the middle of the world as seen from here, at least 1 m ahead.
     m_focalDistance = 10.0f;
     if (m_world) {
-        SoGetBoundingBoxAction box{SbViewportRegion()};
-        box.apply(m_root);
-        const SbBox3f& bounds = box.getBoundingBox();
+        const SbBox3f& bounds = m_bounds;
         if (!bounds.isEmpty()) {
             SbVec3f direction;
             m_camera->orientation.getValue().multVec(SbVec3f(0, 0, -1), direction);
@@ -219,6 +228,37 @@ void CoinScene::SyncCamera()
     view.orientation.multVec(SbVec3f(0, 0, -1), direction);
     if (m_headlight->direction.getValue() != direction)
         m_headlight->direction = direction;
+    FitClippingPlanes(view);
+}
+
+// The far plane just behind the world's farthest corner, the near plane just before its
+// nearest one (or a fixed part of the far distance when the camera is inside the world), and
+// never beyond a quarter of the way to the point the operator looks at.
+void CoinScene::FitClippingPlanes(const View& view)
+{
+    float nearDistance = 0.1f, farDistance = 1000.0f;
+    if (!m_bounds.isEmpty()) {
+        SbVec3f ahead;
+        view.orientation.multVec(SbVec3f(0, 0, -1), ahead);
+        const SbVec3f& low = m_bounds.getMin();
+        const SbVec3f& high = m_bounds.getMax();
+        float nearest = 3.0e38f, farthest = -3.0e38f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const SbVec3f point(corner & 1 ? high[0] : low[0], corner & 2 ? high[1] : low[1],
+                                corner & 4 ? high[2] : low[2]);
+            const float depth = (point - view.position).dot(ahead);
+            nearest = std::min(nearest, depth);
+            farthest = std::max(farthest, depth);
+        }
+        const float size = (high - low).length();
+        farDistance = std::max(farthest * 1.02f + 0.01f * size, 1e-3f);
+        nearDistance = std::max(nearest * 0.98f, farDistance / kDepthRange);
+        nearDistance = std::min(nearDistance, std::max(m_focalDistance * 0.25f, farDistance / kDepthRange / 16.0f));
+    }
+    if (m_camera->nearDistance.getValue() != nearDistance)
+        m_camera->nearDistance = nearDistance;
+    if (m_camera->farDistance.getValue() != farDistance)
+        m_camera->farDistance = farDistance;
 }
 
 void CoinScene::Orbit(float dx, float dy, float shortSide)

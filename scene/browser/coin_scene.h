@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <Inventor/SbBox3f.h>
 #include <Inventor/SbLinear.h>
 
 class SoDirectionalLight;
@@ -63,6 +64,8 @@ public:
 private:
     void ClearViewpoints();
     float FieldOfView() const;
+    void MeasureWorld();
+    void FitClippingPlanes(const View& view);
 
     SoSeparator* m_root;
     SoPerspectiveCamera* m_camera;
@@ -75,6 +78,9 @@ private:
     SbVec3f m_offsetPosition{0, 0, 0};
     SbRotation m_offsetRotation;
     float m_focalDistance = 10.0f;
+
+    // The world's bounds when it was loaded or a viewpoint bound (the moving parts stay inside).
+    SbBox3f m_bounds;
 };
 
 }  // namespace vrmlview
