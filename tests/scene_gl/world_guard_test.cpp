@@ -2,6 +2,7 @@
 // sees them. Each is loaded by harbex-world-probe in a process of its own: a crash or a hang
 // fails the test, not the test runner.
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ struct HostileWorld {
     std::function<QString(const QDir&)> write;
     const char* reason;  // part of the failure message
 };
+void PrintTo(const HostileWorld& w, std::ostream* out) { *out << w.name; }
 
 const HostileWorld kHostile[] = {
     {"inlines_itself",

@@ -3,6 +3,7 @@
 // images are decoded, viewpoints take VRML97's defaults, and the clipping planes fit the world.
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -85,37 +86,42 @@ TEST_F(WorldReading, ViewpointWithoutPositionLooksFromVrmlsDefault)
     EXPECT_FALSE(Reddish(image.pixel(5, 5)));
 }
 
+// A flat square at the origin facing the viewpoint on +z: all of it at one distance, so that
+// a misplaced clipping plane cuts all of it.
 struct Scale {
     const char* name;
-    const char* size;      // of the box at the origin
-    const char* distance;  // of the viewpoint on +z
+    double size;
+    double distance;
 };
+void PrintTo(const Scale& s, std::ostream* out) { *out << s.name; }
 
 class ClippingPlanes : public WorldReading, public testing::WithParamInterface<Scale> {};
 
 TEST_P(ClippingPlanes, FitTheWorldSize)
 {
     const Scale s = GetParam();
+    const QByteArray size = QByteArray::number(s.size);
     const QString world = Write("scale.wrl", QByteArray(kHeader) + "Viewpoint { position 0 0 " +
-                                s.distance + " }\n" +
-                                Lit("1 0 0", QByteArray("Box { size ") + s.size + " " + s.size +
-                                             " " + s.size + " }"));
+                                QByteArray::number(s.distance) + " }\n" +
+                                Lit("1 0 0", "Box { size " + size + " " + size + " " +
+                                             QByteArray::number(s.size / 1000) + " }"));
     EXPECT_GT(CentrePixels(LoadAndDraw(world), Reddish), 1500) << s.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, ClippingPlanes,
-                         testing::Values(Scale{"a_centimetre_box_from_5_cm", "0.01", "0.05"},
-                                         Scale{"a_model_at_arms_length", "0.2", "0.6"},
-                                         Scale{"a_2_km_block_from_8_km", "2000", "8000"}),
+                         testing::Values(Scale{"a_centimetre_from_5_cm", 0.01, 0.05},
+                                         Scale{"a_model_at_arms_length", 0.2, 0.45},
+                                         Scale{"two_kilometres_from_8_km", 2000, 8000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldReading, OperatorZoomsCloseWithoutClipping)
 {
     const QString world = Write("zoom.wrl", QByteArray(kHeader) +
-        "Viewpoint { position 0 0 400 }\n" + Lit("1 0 0", "Box { size 1 1 1 }") +
+        "Viewpoint { position 0 0 400 }\n" +
+        "Transform { translation 0 0 0.1 children " + Lit("1 0 0", "Box { size 0.2 0.2 0.001 }") + "}\n" +
         "Transform { translation 300 0 0 children " + Lit("0 1 0", "Box { size 1 1 1 }") + "}\n");
     LoadAndDraw(world);
-    // Wheel toward the red box, which stays in the middle, until it is closer than half a metre.
+    // Wheel toward the red square, which stays in the middle, until it is 0.45 m away.
     for (int i = 0; i < 60; ++i) {
         QWheelEvent wheel({160, 100}, m_widget->mapToGlobal(QPointF(160, 100)), {}, {0, 120},
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
