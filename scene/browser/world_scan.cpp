@@ -99,7 +99,14 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
     std::map<std::string, std::int64_t, std::less<>> protoNodes;
     std::vector<char> open;  // the brackets open at this point
 
-    enum class Expect { Nothing, ProtoName, ExternName };
+    // DEF names whose node is still open, with the level of its braces: a USE of one of them
+    // would make the node its own descendant, which Coin follows round for ever.
+    std::map<std::string, std::size_t, std::less<>> openDefs;
+    std::vector<std::pair<std::size_t, std::string>> defsByLevel;
+    std::string pendingDef;     // a DEF name waiting for its node's type and braces
+    int pendingDefAge = 0;
+
+    enum class Expect { Nothing, ProtoName, ExternName, DefName, UseName };
     Expect expect = Expect::Nothing;
     std::string pendingProto;   // a PROTO whose interface or body has not opened yet
     bool pendingIsExtern = false;
@@ -115,7 +122,17 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
         switch (t.kind) {
         case Tokens::Word:
             word = t.word;
-            if (expect == Expect::ProtoName || expect == Expect::ExternName) {
+            if (expect == Expect::DefName) {
+                pendingDef = std::string(word);
+                pendingDefAge = 0;
+                expect = Expect::Nothing;
+            } else if (expect == Expect::UseName) {
+                expect = Expect::Nothing;
+                if (openDefs.count(word)) {
+                    scan.problem = "USE " + std::string(word) + " inside the node it names makes a cycle";
+                    return scan;
+                }
+            } else if (expect == Expect::ProtoName || expect == Expect::ExternName) {
                 pendingProto = std::string(word);
                 pendingIsExtern = expect == Expect::ExternName;
                 expect = Expect::Nothing;
@@ -125,6 +142,10 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
                 expect = Expect::ProtoName;
             } else if (word == "EXTERNPROTO") {
                 expect = Expect::ExternName;
+            } else if (word == "DEF") {
+                expect = Expect::DefName;
+            } else if (word == "USE") {
+                expect = Expect::UseName;
             }
             break;
         case Tokens::Open:
@@ -138,6 +159,11 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
                 }
                 const auto found = protoNodes.find(lastWord);
                 count(found == protoNodes.end() ? 1 : std::max<std::int64_t>(found->second, 1));
+                if (!pendingDef.empty()) {
+                    openDefs[pendingDef] = open.size() + 1;
+                    defsByLevel.emplace_back(open.size() + 1, pendingDef);
+                    pendingDef.clear();
+                }
             } else if (!pendingProto.empty() && !pendingIsExtern && t.bracket == '[' &&
                        (protos.empty() || protos.back().name != pendingProto)) {
                 protos.push_back({pendingProto, 0, 0});  // its interface, whose defaults count
@@ -155,6 +181,12 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
             }
             break;
         case Tokens::Close:
+            while (!defsByLevel.empty() && defsByLevel.back().first >= open.size()) {
+                const auto def = openDefs.find(defsByLevel.back().second);
+                if (def != openDefs.end() && def->second == defsByLevel.back().first)
+                    openDefs.erase(def);
+                defsByLevel.pop_back();
+            }
             if (!open.empty()) {
                 if (!protos.empty() && protos.back().bodyLevel == open.size()) {
                     const ProtoFrame done = protos.back();
@@ -172,6 +204,8 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
             break;
         }
         lastWord = word;
+        if (!pendingDef.empty() && ++pendingDefAge > 2)
+            pendingDef.clear();  // no node right after the name: not a DEF Coin would read
         if (scan.nodes > maxNodes) {
             scan.problem = "it makes more than " + std::to_string(maxNodes) + " nodes";
             return scan;

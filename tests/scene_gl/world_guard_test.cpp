@@ -95,6 +95,13 @@ const HostileWorld kHostile[] = {
          return d.filePath("outer.wrl");
      },
      "nests deeper than"},
+    {"a_node_used_inside_itself",
+     [](const QDir& d) {
+         WriteFile(d.filePath("cycle.wrl"), QByteArray(kHeader) +
+                   "DEF Frame Transform { children [ Shape { geometry Box {} } USE Frame ] }\n");
+         return d.filePath("cycle.wrl");
+     },
+     "USE Frame inside the node it names"},
     {"a_proto_that_uses_itself",
      [](const QDir& d) {
          WriteFile(d.filePath("proto.wrl"),
