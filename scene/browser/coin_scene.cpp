@@ -1,5 +1,6 @@
 #include "scene/browser/coin_scene.h"
 
+#include "scene/browser/coin_paths.h"
 #include "scene/browser/world_reader.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ void CoinScene::SetWorld(SoNode* world)
         search.setInterest(SoSearchAction::FIRST);
         search.apply(m_world);
         if (SoPath* path = search.getPath())
-            m_headlight->on = static_cast<SoVRMLNavigationInfo*>(path->getTail())->headlight.getValue();
+            m_headlight->on = static_cast<SoVRMLNavigationInfo*>(FoundNode(path))->headlight.getValue();
     }
     Bind(m_viewpoints.empty() ? -1 : 0);
 }
@@ -112,7 +113,7 @@ QStringList CoinScene::ViewpointDescriptions() const
 {
     QStringList descriptions;
     for (std::size_t i = 0; i < m_viewpoints.size(); ++i) {
-        auto* viewpoint = static_cast<SoVRMLViewpoint*>(m_viewpoints[i]->getTail());
+        auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(m_viewpoints[i]));
         QString text = QString::fromUtf8(viewpoint->description.getValue().getString());
         if (text.isEmpty())
             text = QStringLiteral("Viewpoint %1").arg(i + 1);
@@ -168,7 +169,7 @@ float CoinScene::FieldOfView() const
 {
     if (m_bound < 0)
         return kDefaultFieldOfView;
-    auto* viewpoint = static_cast<SoVRMLViewpoint*>(m_viewpoints[m_bound]->getTail());
+    auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(m_viewpoints[m_bound]));
     const float angle = viewpoint->fieldOfView.getValue();
     return angle > 0.0f && angle < 3.14f ? angle : kDefaultFieldOfView;
 }
@@ -180,7 +181,7 @@ CoinScene::View CoinScene::ViewpointView() const
     SbMatrix above = SbMatrix::identity();
     if (m_bound >= 0) {
         SoPath* path = m_viewpoints[m_bound];
-        auto* viewpoint = static_cast<SoVRMLViewpoint*>(path->getTail());
+        auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(path));
         position = viewpoint->position.getValue();
         orientation = viewpoint->orientation.getValue();
         SoGetMatrixAction matrix{SbViewportRegion()};

@@ -24,6 +24,7 @@
 #include <Inventor/sensors/SoNodeSensor.h>
 #include <Inventor/VRMLnodes/SoVRMLBackground.h>
 
+#include "scene/browser/coin_paths.h"
 #include "scene/browser/coin_scene.h"
 #include "scene/browser/coin_sensor_driver.h"
 #include "scene/browser/eai_objects.h"
@@ -172,7 +173,7 @@ bool VrmlBrowserWidget::LoadWorld(const QString& url)
         search.setType(SoVRMLBackground::getClassTypeId());
         search.apply(world);
         if (SoPath* path = search.getPath()) {
-            auto* sky = static_cast<SoVRMLBackground*>(path->getTail());
+            auto* sky = static_cast<SoVRMLBackground*>(vrmlview::FoundNode(path));
             if (sky->skyColor.getNum() > 0) {
                 const SbColor& c = sky->skyColor[0];
                 d->background = QColor::fromRgbF(c[0], c[1], c[2]);

@@ -22,6 +22,7 @@
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
 
+#include "scene/browser/coin_paths.h"
 #include "scene/browser/coin_scene.h"
 #include "scene/browser/world_scan.h"
 
@@ -191,7 +192,7 @@ private:
         search.apply(root);
         const SoPathList& paths = search.getPaths();
         for (int i = 0; i < paths.getLength(); ++i) {
-            auto* proto = static_cast<SoProto*>(paths[i]->getTail());
+            auto* proto = static_cast<SoProto*>(FoundNode(paths[i]));
             if (name.isEmpty() || name == proto->getProtoName().getString())
                 return proto;  // the file's root keeps it until the whole world is read
         }
@@ -278,7 +279,7 @@ private:
         search.apply(root);
         const SoPathList& paths = search.getPaths();
         for (int i = 0; i < paths.getLength(); ++i) {
-            auto* viewpoint = static_cast<SoVRMLViewpoint*>(paths[i]->getTail());
+            auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(paths[i]));
             if (viewpoint->position.isDefault())
                 viewpoint->position.setValue(0.0f, 0.0f, 10.0f);
         }
@@ -293,11 +294,11 @@ private:
         search.apply(root);
         const SoPathList& paths = search.getPaths();
         for (int i = 0; i < paths.getLength() && m_refusal.isEmpty(); ++i) {
-            auto* inlined = static_cast<SoVRMLInline*>(paths[i]->getTail());
+            auto* inlined = static_cast<SoVRMLInline*>(FoundNode(paths[i]));
             if (inlined->getChildData() || inlined->url.getNum() == 0)
                 continue;
             // Each node level is about two levels of the text (its braces and its children's).
-            const int levels = levelsAbove + 2 * paths[i]->getLength();
+            const int levels = levelsAbove + 2 * FullLength(paths[i]);
             QStringList looked;
             bool found = false;
             for (int u = 0; u < inlined->url.getNum() && !found && m_refusal.isEmpty(); ++u) {
