@@ -16,6 +16,7 @@
 
 #include "gl_test_support.h"
 #include "scene/browser/vrml_browser_widget.h"
+#include "scene/vrml_interfaces.h"
 
 namespace {
 
@@ -142,6 +143,23 @@ TEST_F(WorldReading, InlineFromAnotherFolderIsDrawn)
         "Inline { url [ \"missing/first.wrl\" \"parts/nested.wrl\" ] }\n");
     ASSERT_NE(QDir::currentPath(), QFileInfo(world).absolutePath());
     EXPECT_EQ(CentrePixels(LoadAndDraw(world), Greenish, 10), 400);
+}
+
+TEST_F(WorldReading, InlinedFileKeepsItsNamesAndLendsItsSky)
+{
+    Write("world/parts/sky.wrl", QByteArray(kHeader) +
+          "NavigationInfo { headlight FALSE }\nBackground { skyColor 0 0 1 }\n"
+          "DEF Trolley Transform { children " + Lit("1 0 0", "Box { size 2 2 2 }") + "}\n");
+    const QString world = Write("world/main.wrl", QByteArray(kHeader) +
+        "Viewpoint { position 0 0 10 }\nInline { url \"parts/sky.wrl\" }\n");
+    const QImage image = LoadAndDraw(world);
+    EXPECT_EQ(CentrePixels(image, Reddish, 10), 400);
+    EXPECT_TRUE(Bluish(image.pixel(5, 5)));
+    // VRML97 keeps the DEF names of an inlined file to that file.
+    com::ComPtr<vrml::IVrmlExBrowser> browser(m_widget->GetBrowser());
+    com::ComPtr<vrml::IVrmlExNode> node;
+    EXPECT_EQ(browser->LookUpNode(com::Bstr("Trolley").get(), node.out()), com::S_OK);
+    EXPECT_FALSE(node);
 }
 
 TEST_F(WorldReading, ExternProtoFromAnotherFolderIsUsed)
