@@ -30,6 +30,8 @@ namespace vrmlview {
 
 namespace {
 
+QString Text(const char* text) { return QString::fromUtf8(text); }
+
 QString Megabytes(std::int64_t bytes)
 {
     return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 0) + QStringLiteral(" MB");
@@ -130,21 +132,19 @@ public:
                 continue;
             if (SoProto* proto = FindProto(root, name.toUtf8()))
                 return proto;
-            looked << tr("%1 (no PROTO %2 in it)").arg(file, name);
+            looked << Text("%1 (no PROTO %2 in it)").arg(file, name);
         }
         if (m_refusal.isEmpty()) {
             QStringList named;
             for (int i = 0; i < count; ++i)
                 named << QString::fromUtf8(urls[i].getString());
-            m_missing << tr("The EXTERNPROTO file \"%1\" was not found. Looked for:\n%2")
+            m_missing << Text("The EXTERNPROTO file \"%1\" was not found. Looked for:\n%2")
                              .arg(named.join(QStringLiteral("\", \"")), looked.join(QLatin1Char('\n')));
         }
         return nullptr;
     }
 
 private:
-    static QString tr(const char* text) { return QString::fromUtf8(text); }
-
     struct File {
         SoVRMLGroup* root = nullptr;  // referenced; null when it could not be read
         std::int64_t nodes = 0;
@@ -158,7 +158,7 @@ private:
         if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
             path = QUrl(path).toLocalFile();
         } else if (path.contains(QLatin1String("://")) || path.startsWith(QLatin1String("urn:"))) {
-            *looked << tr("%1 (only local files are read)").arg(path);
+            *looked << Text("%1 (only local files are read)").arg(path);
             return {};
         } else {
             path = QUrl::fromPercentEncoding(path.toUtf8());
@@ -206,15 +206,15 @@ private:
         QString canonical = QFileInfo(path).canonicalFilePath();
         if (canonical.isEmpty())
             canonical = QDir::cleanPath(path);
-        if (std::find(m_chain.begin(), m_chain.end(), canonical) != m_chain.end()) {
-            QStringList cycle(m_chain.begin() + (std::find(m_chain.begin(), m_chain.end(), canonical) - m_chain.begin()),
-                              m_chain.end());
+        if (const auto again = std::find(m_chain.begin(), m_chain.end(), canonical);
+            again != m_chain.end()) {
+            QStringList cycle(again, m_chain.end());
             cycle << canonical;
-            Refuse(tr("The world includes itself: %1").arg(cycle.join(QStringLiteral(" -> "))));
+            Refuse(Text("The world includes itself: %1").arg(cycle.join(QStringLiteral(" -> "))));
             return nullptr;
         }
         if (static_cast<int>(m_chain.size()) > m_limits.inlineDepth) {
-            Refuse(tr("The world's files include each other more than %1 deep (at %2).")
+            Refuse(Text("The world's files include each other more than %1 deep (at %2).")
                        .arg(m_limits.inlineDepth).arg(canonical));
             return nullptr;
         }
@@ -227,7 +227,7 @@ private:
 
         QFile file(canonical);
         if (!file.open(QIODevice::ReadOnly)) {
-            m_missing << tr("%1: %2").arg(canonical, file.errorString());
+            m_missing << Text("%1: %2").arg(canonical, file.errorString());
             return nullptr;
         }
         // Read no more than the budget allows: a device or a pipe may never end.
@@ -235,7 +235,7 @@ private:
         const QByteArray text = file.read(room + 1);
         m_bytes += text.size();
         if (text.size() > room) {
-            Refuse(tr("The world is larger than %1 (with the files it includes); "
+            Refuse(Text("The world is larger than %1 (with the files it includes); "
                       "the view reads no more (at %2).").arg(Megabytes(m_limits.bytes), canonical));
             return nullptr;
         }
@@ -243,9 +243,9 @@ private:
                                          m_limits.nesting - levelsAbove, m_limits.nodes - m_nodes);
         if (!scan.problem.empty()) {
             if (scan.nodes > m_limits.nodes - m_nodes)
-                Refuse(tr("%1 (%2)").arg(TooManyNodes(), canonical));
+                Refuse(Text("%1 (%2)").arg(TooManyNodes(), canonical));
             else
-                Refuse(tr("The world is not read: %1 in %2.")
+                Refuse(Text("The world is not read: %1 in %2.")
                            .arg(QString::fromStdString(scan.problem), canonical));
             return nullptr;
         }
@@ -312,7 +312,7 @@ private:
                 }
             }
             if (!found) {
-                m_notes << tr("The Inline \"%1\" was not found. Looked for:\n%2")
+                m_notes << Text("The Inline \"%1\" was not found. Looked for:\n%2")
                                .arg(QString::fromUtf8(inlined->url[0].getString()),
                                     looked.join(QLatin1Char('\n')));
             }
@@ -321,7 +321,7 @@ private:
 
     QString TooManyNodes() const
     {
-        return tr("The world makes more than %1 nodes (with the files it includes); "
+        return Text("The world makes more than %1 nodes (with the files it includes); "
                   "the view reads no more.").arg(m_limits.nodes);
     }
 
