@@ -89,14 +89,17 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
     WorldScan scan;
     Tokens tokens(text);
 
-    // A PROTO declaration counts its nodes apart; an instance adds the count to where it stands.
+    // A PROTO declaration counts its nodes and depth apart; an instance adds them where it
+    // stands (its body replaces the instance's braces).
     struct ProtoFrame {
         std::string name;
         std::int64_t nodes = 0;
         std::size_t bodyLevel = 0;  // nesting level of its body's '{'; 0 until the body opens
+        std::size_t deepest = 0;    // deepest level reached inside it, instances expanded
     };
     std::vector<ProtoFrame> protos;
     std::map<std::string, std::int64_t, std::less<>> protoNodes;
+    std::map<std::string, std::size_t, std::less<>> protoDepth;  // levels below the root's braces
     std::vector<char> open;  // the brackets open at this point
 
     // DEF names whose node is still open, with the level of its braces: a USE of one of them
@@ -115,6 +118,17 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
     const auto count = [&](std::int64_t n) {
         std::int64_t& into = protos.empty() ? scan.nodes : protos.back().nodes;
         into = SaturatingAdd(into, n);
+    };
+    const auto reach = [&](std::size_t level) {
+        scan.deepestNesting = static_cast<int>(std::min<std::size_t>(
+            std::max<std::size_t>(static_cast<std::size_t>(scan.deepestNesting), level), INT32_MAX));
+        if (!protos.empty())
+            protos.back().deepest = std::max(protos.back().deepest, level);
+        return scan.deepestNesting <= maxNesting;
+    };
+    const auto tooDeep = [&] {
+        scan.problem = "it nests deeper than " + std::to_string(maxNesting) + " levels";
+        return scan;
     };
 
     for (Tokens::Token t = tokens.Next(); t.kind != Tokens::End; t = tokens.Next()) {
@@ -159,6 +173,9 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
                 }
                 const auto found = protoNodes.find(lastWord);
                 count(found == protoNodes.end() ? 1 : std::max<std::int64_t>(found->second, 1));
+                const auto depth = protoDepth.find(lastWord);
+                if (depth != protoDepth.end() && !reach(open.size() + 1 + depth->second))
+                    return tooDeep();
                 if (!pendingDef.empty()) {
                     openDefs[pendingDef] = open.size() + 1;
                     defsByLevel.emplace_back(open.size() + 1, pendingDef);
@@ -166,7 +183,7 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
                 }
             } else if (!pendingProto.empty() && !pendingIsExtern && t.bracket == '[' &&
                        (protos.empty() || protos.back().name != pendingProto)) {
-                protos.push_back({pendingProto, 0, 0});  // its interface, whose defaults count
+                protos.push_back({pendingProto, 0, 0, 0});  // its interface, whose defaults count
             } else if (!pendingProto.empty() && !pendingIsExtern && t.bracket == '{' &&
                        !protos.empty() && protos.back().name == pendingProto &&
                        protos.back().bodyLevel == 0) {
@@ -174,11 +191,8 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
                 pendingProto.clear();
             }
             open.push_back(t.bracket);
-            scan.deepestNesting = std::max(scan.deepestNesting, static_cast<int>(open.size()));
-            if (scan.deepestNesting > maxNesting) {
-                scan.problem = "it nests deeper than " + std::to_string(maxNesting) + " levels";
-                return scan;
-            }
+            if (!reach(open.size()))
+                return tooDeep();
             break;
         case Tokens::Close:
             while (!defsByLevel.empty() && defsByLevel.back().first >= open.size()) {
@@ -192,7 +206,11 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
                     const ProtoFrame done = protos.back();
                     protos.pop_back();
                     protoNodes[done.name] = done.nodes;
+                    protoDepth[done.name] =
+                        done.deepest > done.bodyLevel + 1 ? done.deepest - done.bodyLevel - 1 : 0;
                     count(done.nodes);  // Coin makes the declaration's nodes once, too
+                    if (!reach(done.deepest))
+                        return tooDeep();
                 }
                 open.pop_back();
             }

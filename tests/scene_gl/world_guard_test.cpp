@@ -102,6 +102,26 @@ const HostileWorld kHostile[] = {
          return d.filePath("cycle.wrl");
      },
      "USE Frame inside the node it names"},
+    {"protos_that_nest_deeper_when_expanded",
+     [](const QDir& d) {
+         // Each PROTO nests the one before 450 Transforms down: 40 of them make 18,000, each
+         // declaration well inside the limit.
+         QByteArray text(kHeader);
+         text += "PROTO P0 [] { Shape { geometry Box {} } }\n";
+         for (int level = 1; level <= 40; ++level) {
+             text += "PROTO P" + QByteArray::number(level) + " [] {\n";
+             for (int i = 0; i < 450; ++i)
+                 text += "Transform { children [\n";
+             text += "P" + QByteArray::number(level - 1) + " {}\n";
+             for (int i = 0; i < 450; ++i)
+                 text += "] }\n";
+             text += "}\n";
+         }
+         text += "P40 {}\n";
+         WriteFile(d.filePath("expanding.wrl"), text);
+         return d.filePath("expanding.wrl");
+     },
+     "nests deeper than 1000 levels"},
     {"a_proto_that_uses_itself",
      [](const QDir& d) {
          WriteFile(d.filePath("proto.wrl"),
