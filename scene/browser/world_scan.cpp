@@ -43,8 +43,12 @@ public:
             ++m_at;
             return {String, 0, {}};
         }
+        // A name ends where a byte that no VRML97 name holds begins, as in Coin's reader; such
+        // a byte is a word of its own.
         const std::size_t start = m_at;
-        while (m_at < m_text.size() && !IsSpace(m_text[m_at]) && !IsPunctuation(m_text[m_at]))
+        while (m_at < m_text.size() && IsNameByte(m_text[m_at]))
+            ++m_at;
+        if (m_at == start)
             ++m_at;
         return {Word, 0, m_text.substr(start, m_at - start)};
     }
@@ -57,6 +61,12 @@ private:
     static bool IsPunctuation(char c)
     {
         return c == '{' || c == '}' || c == '[' || c == ']' || c == '"' || c == '#';
+    }
+    static bool IsNameByte(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return u > 0x20 && u != 0x7f && !IsPunctuation(c) && c != '\'' && c != ',' && c != '.' &&
+               c != '\\';
     }
     void SkipSpace()
     {
