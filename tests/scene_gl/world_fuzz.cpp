@@ -86,8 +86,104 @@ public:
         return text;
     }
 
+    // A world that mostly parses: random nodes of the kinds that nest, share, include and
+    // instantiate, with DEF names used again later (and sometimes inside themselves).
+    std::string Build()
+    {
+        m_names.clear();
+        m_hasP = Below(3) == 0;
+        m_hasQ = Below(3) == 0;
+        std::string text = "#VRML V2.0 utf8\n";
+        if (m_hasP)
+            text += "PROTO P [ field SFVec3f s 1 1 1 field MFNode kids [] ] { Transform { scale IS s "
+                    "children IS kids } }\n";
+        if (m_hasQ)
+            text += "EXTERNPROTO Q [ field MFNode kids ] [ \"b.wrl#P\" \"c.wrl#Q\" ]\n";
+        const int roots = 1 + Below(6);
+        for (int i = 0; i < roots; ++i)
+            text += Node(Below(12));
+        return text;
+    }
+
 private:
+    std::string Number()
+    {
+        static const char* const kNumbers[] = {"0", "1", "-1", "0.5", "1e30", "-1e-30", "3.14159"};
+        return kNumbers[Below(std::size(kNumbers))];
+    }
+    std::string Children(int depth)
+    {
+        std::string text = "[ ";
+        const int n = Below(4);
+        for (int i = 0; i < n; ++i)
+            text += Node(depth - 1);
+        return text + "] ";
+    }
+    std::string Node(int depth)
+    {
+        if (depth <= 0 || Below(5) == 0) {
+            if (!m_names.empty() && Below(3) == 0)
+                return "USE " + m_names[Below(static_cast<int>(m_names.size()))] + " ";
+            static const char* const kShapes[] = {
+                "Shape { geometry Box { size 1 2 3 } } ",
+                "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } "
+                "geometry Sphere { radius 0.5 } } ",
+                "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } "
+                "coordIndex [ 0 1 2 -1 0 2 7 -1 ] } } ",
+                "Shape { geometry Extrusion { } } ",
+                "Shape { geometry Text { string \"x\" } } ",
+                "Shape { appearance Appearance { texture ImageTexture { url \"tex.png\" } } "
+                "geometry Cone { } } ",
+                "Inline { url [ \"b.wrl\" \"c.wrl\" ] } ",
+                "Viewpoint { } ",
+                "Background { skyColor [ 0 0 1 ] } ",
+                "NavigationInfo { headlight FALSE } ",
+            };
+            return kShapes[Below(std::size(kShapes))];
+        }
+        std::string text;
+        std::string name;
+        if (Below(3) == 0) {
+            name = "N" + std::to_string(Below(8));
+            text += "DEF " + name + " ";
+        }
+        int kind = Below(7);
+        if ((kind == 4 && !m_hasP) || (kind == 5 && !m_hasQ))
+            kind = 6;
+        switch (kind) {
+        case 0:
+            text += "Group { children " + Children(depth) + "} ";
+            break;
+        case 1:
+            text += "Switch { whichChoice " + std::to_string(Below(4) - 1) + " choice " +
+                    Children(depth) + "} ";
+            break;
+        case 2:
+            text += "LOD { range [ " + Number() + " ] level " + Children(depth) + "} ";
+            break;
+        case 3:
+            text += "Billboard { axisOfRotation 0 1 0 children " + Children(depth) + "} ";
+            break;
+        case 4:
+            text += "P { s " + Number() + " " + Number() + " " + Number() + " kids " +
+                    Children(depth) + "} ";
+            break;
+        case 5:
+            text += "Q { kids " + Children(depth) + "} ";
+            break;
+        default:
+            text += "Transform { translation " + Number() + " 0 0 rotation 0 0 1 " + Number() +
+                    " scale 1 " + Number() + " 1 children " + Children(depth) + "} ";
+            break;
+        }
+        if (!name.empty())
+            m_names.push_back(name);
+        return text;
+    }
+
     std::mt19937 m_random;
+    std::vector<std::string> m_names;
+    bool m_hasP = false, m_hasQ = false;
 };
 
 int theCase = -1;
@@ -165,10 +261,12 @@ int main(int argc, char** argv)
             break;
         // Three files that may name each other: a.wrl is loaded.
         for (const char* name : {"a.wrl", "b.wrl", "c.wrl"}) {
-            const int kind = mutator.Below(4);
+            const int kind = mutator.Below(6);
             const std::string text = kind == 0 ? mutator.Generate()
                                    : kind == 1 ? std::string("#VRML V2.0 utf8\nInline { url \"b.wrl\" }\n") +
                                                      mutator.Generate()
+                                   : kind < 4  ? mutator.Build()
+                                   : kind == 4 ? mutator.Mutate(mutator.Build())
                                                : mutator.Mutate(original);
             if (!WriteFile(keep + QLatin1Char('/') + QLatin1String(name), text))
                 return 2;
