@@ -13,7 +13,7 @@ def f(v):
 def v3(v): return " ".join(f(x) for x in v)
 
 def box(c, size, app, ind="      "):
-    w(f"{ind}Transform {{ translation {v3(c)} children Shape {{ appearance USE {app} geometry Box {{ size {v3(size)} }} }} }}")
+    w(f"{ind}Transform {{ translation {v3(c)} children Shape {{ appearance {use(app)} geometry Box {{ size {v3(size)} }} }} }}")
 
 def box_span(lo, hi, app, ind="      "):
     c = [(a + b) / 2 for a, b in zip(lo, hi)]
@@ -33,11 +33,19 @@ def beam(p, q, t, app, ind="      ", round_=False):
     m = [(a + b) / 2 for a, b in zip(p, q)]
     r = rot_from_y(d)
     geo = f"Cylinder {{ radius {f(t/2)} height {f(L)} }}" if round_ else f"Box {{ size {f(t)} {f(L)} {f(t)} }}"
-    w(f"{ind}Transform {{ translation {v3(m)} rotation {v3(r)} children Shape {{ appearance USE {app} geometry {geo} }} }}")
+    w(f"{ind}Transform {{ translation {v3(m)} rotation {v3(r)} children Shape {{ appearance {use(app)} geometry {geo} }} }}")
 
 def cyl(c, radius, height, axis, app, ind="      "):
     r = {"x": (0, 0, 1, -math.pi / 2), "y": (1, 0, 0, 0), "z": (1, 0, 0, math.pi / 2)}[axis]
-    w(f"{ind}Transform {{ translation {v3(c)} rotation {v3(r)} children Shape {{ appearance USE {app} geometry Cylinder {{ radius {f(radius)} height {f(height)} }} }} }}")
+    w(f"{ind}Transform {{ translation {v3(c)} rotation {v3(r)} children Shape {{ appearance {use(app)} geometry Cylinder {{ radius {f(radius)} height {f(height)} }} }} }}")
+
+# Shared appearances: defined (DEF) where a shape first uses one, referred to (USE) after that;
+# VRML97 allows an Appearance only in a Shape's appearance field.
+appearances = {}
+def use(name):
+    text = appearances[name]
+    appearances[name] = f"USE {name}"
+    return text
 
 def app(name, diffuse, specular=(0.2, 0.2, 0.2), shin=0.2, emissive=None, transp=0):
     diffuse = tuple(0.72 * c for c in diffuse)
@@ -46,7 +54,7 @@ def app(name, diffuse, specular=(0.2, 0.2, 0.2), shin=0.2, emissive=None, transp
     e = f" emissiveColor {v3(emissive)}" if emissive else ""
     t = f" transparency {f(transp)}" if transp else ""
     amb = 0.6 if name in ("Concrete", "Paving", "Water", "Deck", "Marking") else 0.25
-    w(f"      DEF {name} Appearance {{ material Material {{ diffuseColor {v3(diffuse)} ambientIntensity {f(amb)} specularColor {v3(specular)} shininess {f(shin)}{e}{t} }} }}")
+    appearances[name] = f"DEF {name} Appearance {{ material Material {{ diffuseColor {v3(diffuse)} ambientIntensity {f(amb)} specularColor {v3(specular)} shininess {f(shin)}{e}{t} }} }}"
 
 w("#VRML V2.0 utf8")
 w("# HARBEX: a ship-to-shore container crane at the quay.")
@@ -58,7 +66,9 @@ w()
 w("WorldInfo { title \"HARBEX container crane\" }")
 w("NavigationInfo { type [ \"EXAMINE\" \"ANY\" ] headlight TRUE }")
 w("Background { skyColor [ 0.50 0.66 0.86, 0.70 0.80 0.92, 0.86 0.90 0.95 ] skyAngle [ 1.1, 1.5708 ]")
-w("             groundColor [ 0.30 0.36 0.42 ] }")
+# The ground colour reaches up to the horizon: VRML97 leaves the part above the last ground angle
+# to the sky, so one colour and no angle would show sky below the horizon in other browsers.
+w("             groundColor [ 0.30 0.36 0.42, 0.30 0.36 0.42 ] groundAngle [ 1.5707 ] }")
 w()
 w("Transform {")
 w("  rotation 1 0 0 -1.5707963")
@@ -70,7 +80,6 @@ w("    DEF Chase Viewpoint { position 10 -200 30 orientation 1 0 0 1.5533430 fie
 w("                          description \"Chase: side view along the quay\" }")
 w("    DirectionalLight { direction -0.3 0.4 -0.87 intensity 0.45 ambientIntensity 1 }")
 w()
-w("    Group { children [")
 app("Steel", (0.78, 0.16, 0.10), (0.3, 0.3, 0.3), 0.25)
 app("SteelDark", (0.45, 0.09, 0.06))
 app("Machinery", (0.82, 0.82, 0.80), (0.3, 0.3, 0.3), 0.3)
@@ -90,9 +99,7 @@ app("Grating", (0.62, 0.62, 0.60))
 app("ContainerBody", (0.10, 0.36, 0.58), (0.2, 0.2, 0.2), 0.2)
 app("ContainerFrame", (0.06, 0.22, 0.38))
 app("Cable", (0.12, 0.12, 0.12), (0.5, 0.5, 0.5), 0.4)
-w("      DEF CableLine Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0.08 0.08 0.08 } }")
-w("    ] }")
-w()
+appearances["CableLine"] = "DEF CableLine Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0.08 0.08 0.08 } }"
 
 # ---- quay, water, ship, yard
 w("    # Quay (edge at x = 22), crane rails, water and a moored ship on the sea side (+x).")
@@ -116,10 +123,8 @@ box((47, 91.2, 26), (24, 0.3, 2.0), "Glass", "    ")
 box((52, 98, 36), (3, 3, 8), "HullRed", "    ")
 colours = [(0.70, 0.20, 0.12), (0.15, 0.38, 0.62), (0.20, 0.50, 0.30), (0.85, 0.55, 0.15),
            (0.55, 0.56, 0.58), (0.50, 0.18, 0.45), (0.90, 0.88, 0.84), (0.12, 0.30, 0.28)]
-w("    Group { children [")
 for i, c in enumerate(colours):
     app(f"Box{i}", c, (0.1, 0.1, 0.1), 0.1)
-w("    ] }")
 k = 0
 # bays of 40-foot containers on the ship, leaving the hatch at y -34..20 open for the crane
 for y0 in (-86, -72, -58, -44, 24, 38, 52, 66):
@@ -258,8 +263,8 @@ def wagon(name, side, cables):
         sc, rot = cable_pose((TROLLEY + ax, ay, 45.5), load_point(*LOWER[cname]))
         w(f"              DEF {cname} Transform {{ scale {f(sc)} {f(sc)} {f(sc)} rotation {' '.join('%.6f' % r for r in rot)} children [")
         w("                Transform { translation 0 0 -0.5 rotation 1 0 0 1.5707963 children")
-        w("                  Shape { appearance USE Cable geometry Cylinder { radius 0.0016 height 1 top FALSE bottom FALSE } } }")
-        w("                Shape { appearance USE CableLine geometry IndexedLineSet {")
+        w(f"                  Shape {{ appearance {use('Cable')} geometry Cylinder {{ radius 0.0016 height 1 top FALSE bottom FALSE }} }} }}")
+        w(f"                Shape {{ appearance {use('CableLine')} geometry IndexedLineSet {{")
         w("                  coord Coordinate { point [ 0 0 0, 0 0 -1 ] } coordIndex [ 0 1 -1 ] } }")
         w("              ] }")
         w("            }")

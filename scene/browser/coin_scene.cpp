@@ -1,18 +1,17 @@
 #include "scene/browser/coin_scene.h"
 
+#include "scene/browser/coin_paths.h"
+#include "scene/browser/world_reader.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include <QByteArray>
-#include <QFile>
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -27,14 +26,8 @@ namespace {
 // VRML's view when a world has no Viewpoint.
 const SbVec3f kDefaultPosition(0, 0, 10);
 const float kDefaultFieldOfView = 0.785398f;
-
-void CollectReadError(const SoError* error, void* data)
-{
-    QString& text = *static_cast<QString*>(data);
-    if (!text.isEmpty())
-        text += QLatin1Char('\n');
-    text += QString::fromUtf8(error->getDebugString().getString()).trimmed();
-}
+// Far over near: the depth buffer's 24 bits keep surfaces a centimetre apart at 200 m distinct.
+const float kDepthRange = 2000.0f;
 
 SbVec3f Normalised(SbVec3f v)
 {
@@ -46,35 +39,10 @@ SbVec3f Normalised(SbVec3f v)
 
 void InitCoin()
 {
-    if (!SoDB::isInitialized())
+    if (!SoDB::isInitialized()) {
         SoDB::init();
-}
-
-SoNode* ReadVrmlFile(const QString& path, QString* error)
-{
-    InitCoin();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return nullptr;
+        PrepareCoinReading();
     }
-    // Read from memory: Coin's own file opening reports failures on the console.
-    const QByteArray text = file.readAll();
-    SoInput input;
-    input.setBuffer(text.constData(), static_cast<size_t>(text.size()));
-
-    QString complaints;
-    SoErrorCB* const previous = SoReadError::getHandlerCallback();
-    void* const previousData = SoReadError::getHandlerData();
-    SoReadError::setHandlerCallback(CollectReadError, &complaints);
-    SoVRMLGroup* world = SoDB::readAllVRML(&input);
-    SoReadError::setHandlerCallback(previous, previousData);
-
-    if (!world) {
-        *error = complaints.isEmpty() ? QStringLiteral("not a VRML97 world") : complaints;
-        return nullptr;
-    }
-    return world;
 }
 
 CoinScene::CoinScene()
@@ -83,8 +51,6 @@ CoinScene::CoinScene()
     m_root = new SoSeparator;
     m_root->ref();
     m_camera = new SoPerspectiveCamera;
-    m_camera->nearDistance = 0.5f;
-    m_camera->farDistance = 5000.0f;
     m_headlight = new SoDirectionalLight;
     m_root->addChild(m_camera);
     m_root->addChild(m_headlight);
@@ -138,7 +104,7 @@ void CoinScene::SetWorld(SoNode* world)
         search.setInterest(SoSearchAction::FIRST);
         search.apply(m_world);
         if (SoPath* path = search.getPath())
-            m_headlight->on = static_cast<SoVRMLNavigationInfo*>(path->getTail())->headlight.getValue();
+            m_headlight->on = static_cast<SoVRMLNavigationInfo*>(FoundNode(path))->headlight.getValue();
     }
     Bind(m_viewpoints.empty() ? -1 : 0);
 }
@@ -147,7 +113,7 @@ QStringList CoinScene::ViewpointDescriptions() const
 {
     QStringList descriptions;
     for (std::size_t i = 0; i < m_viewpoints.size(); ++i) {
-        auto* viewpoint = static_cast<SoVRMLViewpoint*>(m_viewpoints[i]->getTail());
+        auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(m_viewpoints[i]));
         QString text = QString::fromUtf8(viewpoint->description.getValue().getString());
         if (text.isEmpty())
             text = QStringLiteral("Viewpoint %1").arg(i + 1);
@@ -165,18 +131,27 @@ bool CoinScene::Bind(int index)
     return true;
 }
 
+void CoinScene::MeasureWorld()
+{
+    m_bounds.makeEmpty();
+    if (m_world) {
+        SoGetBoundingBoxAction box{SbViewportRegion()};
+        box.apply(m_root);
+        m_bounds = box.getBoundingBox();
+    }
+}
+
 void CoinScene::ResetNavigation()
 {
     m_offsetPosition.setValue(0, 0, 0);
     m_offsetRotation = SbRotation::identity();
+    MeasureWorld();
     SyncCamera();
 
     // Turn about the middle of the world as seen from here, at least 1 m ahead.
     m_focalDistance = 10.0f;
     if (m_world) {
-        SoGetBoundingBoxAction box{SbViewportRegion()};
-        box.apply(m_root);
-        const SbBox3f& bounds = box.getBoundingBox();
+        const SbBox3f& bounds = m_bounds;
         if (!bounds.isEmpty()) {
             SbVec3f direction;
             m_camera->orientation.getValue().multVec(SbVec3f(0, 0, -1), direction);
@@ -194,7 +169,7 @@ float CoinScene::FieldOfView() const
 {
     if (m_bound < 0)
         return kDefaultFieldOfView;
-    auto* viewpoint = static_cast<SoVRMLViewpoint*>(m_viewpoints[m_bound]->getTail());
+    auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(m_viewpoints[m_bound]));
     const float angle = viewpoint->fieldOfView.getValue();
     return angle > 0.0f && angle < 3.14f ? angle : kDefaultFieldOfView;
 }
@@ -206,7 +181,7 @@ CoinScene::View CoinScene::ViewpointView() const
     SbMatrix above = SbMatrix::identity();
     if (m_bound >= 0) {
         SoPath* path = m_viewpoints[m_bound];
-        auto* viewpoint = static_cast<SoVRMLViewpoint*>(path->getTail());
+        auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(path));
         position = viewpoint->position.getValue();
         orientation = viewpoint->orientation.getValue();
         SoGetMatrixAction matrix{SbViewportRegion()};
@@ -254,6 +229,37 @@ void CoinScene::SyncCamera()
     view.orientation.multVec(SbVec3f(0, 0, -1), direction);
     if (m_headlight->direction.getValue() != direction)
         m_headlight->direction = direction;
+    FitClippingPlanes(view);
+}
+
+// The far plane just behind the world's farthest corner, the near plane just before its
+// nearest one (or a fixed part of the far distance when the camera is inside the world), and
+// never beyond a quarter of the way to the point the operator looks at.
+void CoinScene::FitClippingPlanes(const View& view)
+{
+    float nearDistance = 0.1f, farDistance = 1000.0f;
+    if (!m_bounds.isEmpty()) {
+        SbVec3f ahead;
+        view.orientation.multVec(SbVec3f(0, 0, -1), ahead);
+        const SbVec3f& low = m_bounds.getMin();
+        const SbVec3f& high = m_bounds.getMax();
+        float nearest = 3.0e38f, farthest = -3.0e38f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const SbVec3f point(corner & 1 ? high[0] : low[0], corner & 2 ? high[1] : low[1],
+                                corner & 4 ? high[2] : low[2]);
+            const float depth = (point - view.position).dot(ahead);
+            nearest = std::min(nearest, depth);
+            farthest = std::max(farthest, depth);
+        }
+        const float size = (high - low).length();
+        farDistance = std::max(farthest * 1.02f + 0.01f * size, 1e-3f);
+        nearDistance = std::max(nearest * 0.98f, farDistance / kDepthRange);
+        nearDistance = std::min(nearDistance, std::max(m_focalDistance * 0.25f, farDistance / kDepthRange / 16.0f));
+    }
+    if (m_camera->nearDistance.getValue() != nearDistance)
+        m_camera->nearDistance = nearDistance;
+    if (m_camera->farDistance.getValue() != farDistance)
+        m_camera->farDistance = farDistance;
 }
 
 void CoinScene::Orbit(float dx, float dy, float shortSide)

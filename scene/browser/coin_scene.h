@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <Inventor/SbBox3f.h>
 #include <Inventor/SbLinear.h>
 
 class SoDirectionalLight;
@@ -17,10 +18,6 @@ class SoSeparator;
 class SoVRMLViewpoint;
 
 namespace vrmlview {
-
-// Reads a VRML97 world from a file with Coin's reader; null (and the reader's complaint in
-// *error) when the file cannot be read.
-SoNode* ReadVrmlFile(const QString& path, QString* error);
 
 // Brings up Coin once per process.
 void InitCoin();
@@ -67,6 +64,8 @@ public:
 private:
     void ClearViewpoints();
     float FieldOfView() const;
+    void MeasureWorld();
+    void FitClippingPlanes(const View& view);
 
     SoSeparator* m_root;
     SoPerspectiveCamera* m_camera;
@@ -79,6 +78,9 @@ private:
     SbVec3f m_offsetPosition{0, 0, 0};
     SbRotation m_offsetRotation;
     float m_focalDistance = 10.0f;
+
+    // The world's bounds when it was loaded or a viewpoint bound (the moving parts stay inside).
+    SbBox3f m_bounds;
 };
 
 }  // namespace vrmlview

@@ -9,6 +9,8 @@
 #include <Inventor/fields/SoSFVec3f.h>
 #include <Inventor/nodes/SoNode.h>
 
+#include "scene/browser/coin_paths.h"
+
 namespace vrmlview {
 
 namespace {
@@ -173,10 +175,16 @@ SoNode* WorldLink::FindNode(const std::string& defName)
     // Searched in the world shown, not in Coin's name table, which holds every world read.
     SoSearchAction search;
     search.setName(SbName(defName.c_str()));
-    search.setInterest(SoSearchAction::FIRST);
+    search.setInterest(SoSearchAction::ALL);
     search.setSearchingAll(TRUE);
     search.apply(root);
-    SoNode* node = search.getPath() ? search.getPath()->getTail() : nullptr;
+    // The first in the world's own file: names in an inlined file stay in that file.
+    SoNode* node = nullptr;
+    const SoPathList& paths = search.getPaths();
+    for (int i = 0; i < paths.getLength() && !node; ++i) {
+        if (!InsideInline(paths[i]))
+            node = FoundNode(paths[i]);
+    }
     if (node)
         node->ref();
     m_found.emplace(defName, node);

@@ -24,10 +24,12 @@
 #include <Inventor/sensors/SoNodeSensor.h>
 #include <Inventor/VRMLnodes/SoVRMLBackground.h>
 
+#include "scene/browser/coin_paths.h"
 #include "scene/browser/coin_scene.h"
 #include "scene/browser/coin_sensor_driver.h"
 #include "scene/browser/eai_objects.h"
 #include "scene/browser/world_lookup.h"
+#include "scene/browser/world_reader.h"
 
 namespace {
 
@@ -74,6 +76,7 @@ public:
     vrmlview::EaiControl* control;
     SoNodeSensor worldSensor;
     QString failure;
+    QStringList notes;
     QColor background{Qt::black};
 
     // One render action per GL context, with its own cache context id.
@@ -144,24 +147,25 @@ bool VrmlBrowserWidget::LoadWorld(const QString& url)
 
     QString error;
     SoNode* world = nullptr;
+    QStringList notes;
     if (candidates.isEmpty()) {
         error = tr("The 3-D world \"%1\" is not a local file.").arg(url);
     } else if (found.isEmpty()) {
         error = tr("The 3-D world \"%1\" was not found.\nLooked for:\n%2")
                     .arg(url, candidates.join(QLatin1Char('\n')));
     } else {
-        QString complaint;
-        world = vrmlview::ReadVrmlFile(found, &complaint);
+        vrmlview::WorldRead read = vrmlview::ReadWorld(found);
+        world = read.world;
+        notes = read.notes;
         if (!world)
-            error = tr("The 3-D world could not be read from\n%1\n%2").arg(found, complaint);
+            error = tr("The 3-D world could not be read from\n%1\n%2").arg(found, read.error);
     }
 
     d->worldSensor.detach();
-    if (world)
-        world->ref();
     d->scene.SetWorld(world);
     d->link->SetRoot(world);
     d->failure = error;
+    d->notes = notes;
     d->background = Qt::black;
     if (world) {
         // VRML's default background is black; a Background node's first sky colour replaces it.
@@ -169,7 +173,7 @@ bool VrmlBrowserWidget::LoadWorld(const QString& url)
         search.setType(SoVRMLBackground::getClassTypeId());
         search.apply(world);
         if (SoPath* path = search.getPath()) {
-            auto* sky = static_cast<SoVRMLBackground*>(path->getTail());
+            auto* sky = static_cast<SoVRMLBackground*>(vrmlview::FoundNode(path));
             if (sky->skyColor.getNum() > 0) {
                 const SbColor& c = sky->skyColor[0];
                 d->background = QColor::fromRgbF(c[0], c[1], c[2]);
@@ -185,6 +189,8 @@ bool VrmlBrowserWidget::LoadWorld(const QString& url)
 bool VrmlBrowserWidget::HasWorld() const { return d->scene.World() != nullptr; }
 
 QString VrmlBrowserWidget::FailureText() const { return d->failure; }
+
+QStringList VrmlBrowserWidget::WorldNotes() const { return d->notes; }
 
 QStringList VrmlBrowserWidget::ViewpointDescriptions() const
 {

@@ -32,6 +32,8 @@ public:
     bool HasWorld() const;
     // Why the last load failed, or empty.
     QString FailureText() const;
+    // What was left out of the world shown (an Inline whose file is missing), or empty.
+    QStringList WorldNotes() const;
     // The external authoring browser, with one reference for the caller.
     vrml::IVrmlExBrowser* GetBrowser();
 

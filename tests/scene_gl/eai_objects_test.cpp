@@ -17,6 +17,7 @@
 #include "gl_test_support.h"
 #include "scene/browser/coin_scene.h"
 #include "scene/browser/eai_objects.h"
+#include "scene/browser/world_reader.h"
 #include "scene/scene_manager.h"
 
 namespace {
@@ -39,7 +40,11 @@ SoNode* ReadText(const char* text, QString* error)
     EXPECT_TRUE(file.open());
     file.write(text);
     file.close();
-    return vrmlview::ReadVrmlFile(file.fileName(), error);
+    vrmlview::WorldRead read = vrmlview::ReadWorld(file.fileName());
+    *error = read.error;
+    if (read.world)
+        read.world->unrefNoDelete();  // the caller takes it over, as a freshly read graph
+    return read.world;
 }
 
 void CountDebugMessages(const SoError*, void* count) { ++*static_cast<int*>(count); }
@@ -305,8 +310,9 @@ TEST(VrmlReader, UnreadableFileGivesTheReadersComplaintAndPrintsNothing)
     EXPECT_EQ(world, nullptr);
     EXPECT_FALSE(error.isEmpty());
 
-    EXPECT_EQ(vrmlview::ReadVrmlFile("/nonexistent/hbx.wrl", &error), nullptr);
-    EXPECT_FALSE(error.isEmpty());
+    const vrmlview::WorldRead missing = vrmlview::ReadWorld("/nonexistent/hbx.wrl");
+    EXPECT_EQ(missing.world, nullptr);
+    EXPECT_FALSE(missing.error.isEmpty());
 }
 
 }  // namespace

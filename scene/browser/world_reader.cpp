@@ -1,0 +1,366 @@
+#include "scene/browser/world_reader.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QUrl>
+
+#include <Inventor/SbImage.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/misc/SoProto.h>
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
+#include <Inventor/VRMLnodes/SoVRMLInline.h>
+#include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
+
+#include "scene/browser/coin_paths.h"
+#include "scene/browser/coin_scene.h"
+#include "scene/browser/world_scan.h"
+
+namespace vrmlview {
+
+namespace {
+
+QString Text(const char* text) { return QString::fromUtf8(text); }
+
+QString Megabytes(std::int64_t bytes)
+{
+    return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 0) + QStringLiteral(" MB");
+}
+
+void CollectReadError(const SoError* error, void* data)
+{
+    QString& text = *static_cast<QString*>(data);
+    if (!text.isEmpty())
+        text += QLatin1Char('\n');
+    text += QString::fromUtf8(error->getDebugString().getString()).trimmed();
+}
+
+// Coin's image reading through Qt: PNG, JPEG and whatever else Qt's plug-ins decode. Coin wants
+// rows bottom first, packed, with 1 (grey), 3 (RGB) or 4 (RGBA) bytes a pixel.
+SbBool ReadImageWithQt(const SbString& filename, SbImage* image, void*)
+{
+    QImageReader reader(QString::fromUtf8(filename.getString()));
+    QImage picture = reader.read();
+    if (picture.isNull() || picture.width() > 32767 || picture.height() > 32767)
+        return FALSE;
+    int components = 4;
+    if (picture.isGrayscale() && !picture.hasAlphaChannel()) {
+        picture = picture.convertToFormat(QImage::Format_Grayscale8);
+        components = 1;
+    } else if (!picture.hasAlphaChannel()) {
+        picture = picture.convertToFormat(QImage::Format_RGB888);
+        components = 3;
+    } else {
+        picture = picture.convertToFormat(QImage::Format_RGBA8888);
+    }
+    const int width = picture.width(), height = picture.height();
+    const qsizetype row = static_cast<qsizetype>(width) * components;
+    QByteArray packed(row * height, Qt::Uninitialized);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(picture.constScanLine(height - 1 - y), row, packed.data() + row * y);
+    image->setValue(SbVec2s(static_cast<short>(width), static_cast<short>(height)), components,
+                    reinterpret_cast<const unsigned char*>(packed.constData()));
+    return TRUE;
+}
+
+class WorldReader;
+WorldReader* theReader = nullptr;  // the read in progress: Coin's callbacks carry no context
+
+class WorldReader {
+public:
+    explicit WorldReader(const WorldLimits& limits) : m_limits(limits) {}
+
+    ~WorldReader()
+    {
+        for (auto& [path, file] : m_files) {
+            if (file.root)
+                file.root->unref();
+        }
+    }
+
+    WorldRead Read(const QString& path)
+    {
+        WorldRead result;
+        SoErrorCB* const previous = SoReadError::getHandlerCallback();
+        void* const previousData = SoReadError::getHandlerData();
+        SoReadError::setHandlerCallback(CollectReadError, &m_complaints);
+        theReader = this;
+        SoVRMLGroup* world = ReadFile(QFileInfo(path).absoluteFilePath(), 0);
+        theReader = nullptr;
+        SoReadError::setHandlerCallback(previous, previousData);
+
+        if (world && m_refusal.isEmpty()) {
+            world->ref();
+            result.world = world;
+            result.notes = m_notes;
+            return result;
+        }
+        QStringList reasons;
+        if (!m_refusal.isEmpty())
+            reasons << m_refusal;
+        reasons << m_missing;
+        if (m_refusal.isEmpty())
+            reasons << (m_complaints.isEmpty() ? QStringLiteral("not a VRML97 world") : m_complaints);
+        result.error = reasons.join(QLatin1Char('\n'));
+        return result;
+    }
+
+    // Coin asks for an EXTERNPROTO's definition: the first of its URLs that names a file with
+    // that PROTO in it.
+    SoProto* FetchExternProto(const SbString* urls, int count)
+    {
+        QStringList looked;
+        for (int i = 0; i < count && m_refusal.isEmpty(); ++i) {
+            const QString url = QString::fromUtf8(urls[i].getString());
+            const qsizetype hash = url.indexOf(QLatin1Char('#'));
+            const QString name = hash >= 0 ? url.mid(hash + 1) : QString();
+            const QString file = FirstFile(hash >= 0 ? url.left(hash) : url, &looked);
+            if (file.isEmpty())
+                continue;
+            SoVRMLGroup* root = ReadFile(file, 0);
+            if (!root)
+                continue;
+            if (SoProto* proto = FindProto(root, name.toUtf8()))
+                return proto;
+            looked << Text("%1 (no PROTO %2 in it)").arg(file, name);
+        }
+        if (m_refusal.isEmpty()) {
+            QStringList named;
+            for (int i = 0; i < count; ++i)
+                named << QString::fromUtf8(urls[i].getString());
+            m_missing << Text("The EXTERNPROTO file \"%1\" was not found. Looked for:\n%2")
+                             .arg(named.join(QStringLiteral("\", \"")), looked.join(QLatin1Char('\n')));
+        }
+        return nullptr;
+    }
+
+private:
+    struct File {
+        SoVRMLGroup* root = nullptr;  // referenced; null when it could not be read
+        std::int64_t nodes = 0;
+    };
+
+    // The local file a URL names, tried against the folder of the file being read, then the
+    // current folder; empty (and the places tried added to looked) when there is none.
+    QString FirstFile(const QString& url, QStringList* looked) const
+    {
+        QString path = url.trimmed();
+        if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            path = QUrl(path).toLocalFile();
+        } else if (path.contains(QLatin1String("://")) || path.startsWith(QLatin1String("urn:"))) {
+            *looked << Text("%1 (only local files are read)").arg(path);
+            return {};
+        } else {
+            path = QUrl::fromPercentEncoding(path.toUtf8());
+        }
+        if (path.isEmpty())
+            return {};
+        QStringList candidates;
+        if (QFileInfo(path).isAbsolute()) {
+            candidates << QDir::cleanPath(path);
+        } else {
+            if (!m_chain.empty())
+                candidates << QDir::cleanPath(QFileInfo(m_chain.back()).dir().absoluteFilePath(path));
+            const QString here = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+            if (!candidates.contains(here))
+                candidates << here;
+        }
+        for (const QString& candidate : candidates) {
+            if (QFileInfo(candidate).isFile())
+                return candidate;
+        }
+        *looked << candidates;
+        return {};
+    }
+
+    static SoProto* FindProto(SoVRMLGroup* root, const QByteArray& name)
+    {
+        SoSearchAction search;
+        search.setType(SoProto::getClassTypeId());
+        search.setSearchingAll(TRUE);
+        search.setInterest(SoSearchAction::ALL);
+        search.apply(root);
+        const SoPathList& paths = search.getPaths();
+        for (int i = 0; i < paths.getLength(); ++i) {
+            auto* proto = static_cast<SoProto*>(FoundNode(paths[i]));
+            if (name.isEmpty() || name == proto->getProtoName().getString())
+                return proto;  // the file's root keeps it until the whole world is read
+        }
+        return nullptr;
+    }
+
+    // Reads one file of the world (cached: a file named twice is read once), with the Inlines
+    // in it; levelsAbove is how deep the place that includes it nests.
+    SoVRMLGroup* ReadFile(const QString& path, int levelsAbove)
+    {
+        QString canonical = QFileInfo(path).canonicalFilePath();
+        if (canonical.isEmpty())
+            canonical = QDir::cleanPath(path);
+        if (const auto again = std::find(m_chain.begin(), m_chain.end(), canonical);
+            again != m_chain.end()) {
+            QStringList cycle(again, m_chain.end());
+            cycle << canonical;
+            Refuse(Text("The world includes itself: %1").arg(cycle.join(QStringLiteral(" -> "))));
+            return nullptr;
+        }
+        if (static_cast<int>(m_chain.size()) > m_limits.inlineDepth) {
+            Refuse(Text("The world's files include each other more than %1 deep (at %2).")
+                       .arg(m_limits.inlineDepth).arg(canonical));
+            return nullptr;
+        }
+        if (auto cached = m_files.find(canonical); cached != m_files.end()) {
+            m_nodes += cached->second.nodes;
+            if (m_nodes > m_limits.nodes)
+                Refuse(TooManyNodes());
+            return m_refusal.isEmpty() ? cached->second.root : nullptr;
+        }
+
+        QFile file(canonical);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_missing << Text("%1: %2").arg(canonical, file.errorString());
+            return nullptr;
+        }
+        // Read no more than the budget allows: a device or a pipe may never end.
+        const std::int64_t room = m_limits.bytes - m_bytes;
+        const QByteArray text = file.read(room + 1);
+        m_bytes += text.size();
+        if (text.size() > room) {
+            Refuse(Text("The world is larger than %1 (with the files it includes); "
+                      "the view reads no more (at %2).").arg(Megabytes(m_limits.bytes), canonical));
+            return nullptr;
+        }
+        const WorldScan scan = ScanWorld(std::string_view(text.constData(), text.size()),
+                                         m_limits.nesting - levelsAbove, m_limits.nodes - m_nodes);
+        if (!scan.problem.empty()) {
+            if (scan.nodes > m_limits.nodes - m_nodes)
+                Refuse(Text("%1 (%2)").arg(TooManyNodes(), canonical));
+            else
+                Refuse(Text("The world is not read: %1 in %2.")
+                           .arg(QString::fromStdString(scan.problem), canonical));
+            return nullptr;
+        }
+        m_nodes += scan.nodes;
+
+        // Relative URLs of images are looked for in the file's folder, then the current one.
+        const QByteArray folder = QFile::encodeName(QFileInfo(canonical).absolutePath());
+        m_chain.push_back(canonical);
+        SoInput::addDirectoryFirst(folder.constData());
+        SoInput input;
+        input.setBuffer(text.constData(), static_cast<size_t>(text.size()));
+        SoVRMLGroup* root = SoDB::readAllVRML(&input);
+        SoInput::removeDirectory(folder.constData());
+        if (root) {
+            root->ref();
+            GiveViewpointsVrmlDefaults(root);
+            ReadInlines(root, levelsAbove);
+        }
+        m_chain.pop_back();
+        m_files[canonical] = File{root, scan.nodes};
+        return m_refusal.isEmpty() ? root : nullptr;
+    }
+
+    // Coin's Viewpoint stands at the origin unless told otherwise; VRML97's stands at 0 0 10.
+    static void GiveViewpointsVrmlDefaults(SoNode* root)
+    {
+        SoSearchAction search;
+        search.setType(SoVRMLViewpoint::getClassTypeId());
+        search.setSearchingAll(TRUE);
+        search.setInterest(SoSearchAction::ALL);
+        search.apply(root);
+        const SoPathList& paths = search.getPaths();
+        for (int i = 0; i < paths.getLength(); ++i) {
+            auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(paths[i]));
+            if (viewpoint->position.isDefault())
+                viewpoint->position.setValue(0.0f, 0.0f, 10.0f);
+        }
+    }
+
+    void ReadInlines(SoNode* root, int levelsAbove)
+    {
+        SoSearchAction search;
+        search.setType(SoVRMLInline::getClassTypeId());
+        search.setSearchingAll(TRUE);
+        search.setInterest(SoSearchAction::ALL);
+        search.apply(root);
+        const SoPathList& paths = search.getPaths();
+        for (int i = 0; i < paths.getLength() && m_refusal.isEmpty(); ++i) {
+            auto* inlined = static_cast<SoVRMLInline*>(FoundNode(paths[i]));
+            if (inlined->getChildData() || inlined->url.getNum() == 0)
+                continue;
+            // Each node level is about two levels of the text (its braces and its children's).
+            const int levels = levelsAbove + 2 * FullLength(paths[i]);
+            QStringList looked;
+            bool found = false;
+            for (int u = 0; u < inlined->url.getNum() && !found && m_refusal.isEmpty(); ++u) {
+                const QString file = FirstFile(QString::fromUtf8(inlined->url[u].getString()), &looked);
+                if (file.isEmpty())
+                    continue;
+                found = true;
+                if (SoVRMLGroup* child = ReadFile(file, levels)) {
+                    inlined->setChildData(child);
+                    inlined->setFullURLName(SbString(file.toUtf8().constData()));
+                }
+            }
+            if (!found) {
+                m_notes << Text("The Inline \"%1\" was not found. Looked for:\n%2")
+                               .arg(QString::fromUtf8(inlined->url[0].getString()),
+                                    looked.join(QLatin1Char('\n')));
+            }
+        }
+    }
+
+    QString TooManyNodes() const
+    {
+        return Text("The world makes more than %1 nodes (with the files it includes); "
+                  "the view reads no more.").arg(m_limits.nodes);
+    }
+
+    void Refuse(const QString& reason)
+    {
+        if (m_refusal.isEmpty())
+            m_refusal = reason;
+    }
+
+    WorldLimits m_limits;
+    std::vector<QString> m_chain;  // canonical paths of the files being read, outermost first
+    std::map<QString, File> m_files;
+    std::int64_t m_bytes = 0;
+    std::int64_t m_nodes = 0;
+    QString m_refusal;
+    QStringList m_missing;  // files without which Coin could not read the world
+    QStringList m_notes;
+    QString m_complaints;
+};
+
+SoProto* FetchExternProto(SoInput*, const SbString* urls, const int count, void*)
+{
+    return theReader ? theReader->FetchExternProto(urls, count) : nullptr;
+}
+
+}  // namespace
+
+void PrepareCoinReading()
+{
+    SoVRMLInline::setReadAsSoFile(FALSE);
+    SoProto::setFetchExternProtoCallback(&FetchExternProto, nullptr);
+    SbImage::addReadImageCB(&ReadImageWithQt, nullptr);
+}
+
+WorldRead ReadWorld(const QString& path, const WorldLimits& limits)
+{
+    InitCoin();
+    WorldReader reader(limits);
+    return reader.Read(path);
+}
+
+}  // namespace vrmlview
