@@ -5,6 +5,8 @@
 #include <QString>
 
 #include "harbex_dlg.h"
+#include "pace.h"
+#include "simulation_pacer.h"
 #include "input/joystick_question.h"
 #include "params/crane_parameters.h"
 #include "params/qsettings_store.h"
@@ -40,6 +42,14 @@ bool CHarbexApp::InitInstance()
     {
         CHarbexDlg dialog;
         theMainDialog = &dialog;
+        // The pace of the command line holds for this run; the operator's choice is remembered.
+        CSimulationPacer* pacer = dialog.Pacer();
+        pacer->SetPace(m_options.pace.value_or(LoadPace(store)));
+        pacer->SetPaceChosen([&store](const Pace& pace) {
+            SavePace(store, pace);
+            store.Flush();
+        });
+        pacer->SetStatsOutput(m_options.stats);
         dialog.exec();
     }
     theMainDialog = nullptr;

@@ -2,9 +2,13 @@
 #include <QApplication>
 
 #include <clocale>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "harbex_app.h"
 #include "scene_control.h"
+#include "window_options.h"
 
 int main(int argc, char** argv)
 {
@@ -15,6 +19,22 @@ int main(int argc, char** argv)
     // The application object takes the desktop's locale for the C library; numbers here never
     // go through it, but keep it the C locale anyway.
     std::setlocale(LC_NUMERIC, "C");
+
+    // Qt has taken its own options (-platform, -display, ...) out by now.
+    std::vector<std::string> arguments;
+    const QStringList given = QApplication::arguments();
+    for (qsizetype i = 1; i < given.size(); ++i)
+        arguments.push_back(given[i].toStdString());
+    std::string error;
+    theApp.m_options = ParseWindowOptions(arguments, &error);
+    if (!error.empty()) {
+        std::cerr << "harbex: " << error << "\n" << WindowOptionsHelp();
+        return 2;
+    }
+    if (theApp.m_options.help) {
+        std::cout << WindowOptionsHelp();
+        return 0;
+    }
 
     theApp.InitInstance();
     return 0;
