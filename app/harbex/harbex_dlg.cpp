@@ -17,6 +17,7 @@
 #include "res/resource_images.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
+#include "refresh_limiter.h"
 #include "simulation_pacer.h"
 #include "slider_from_axis.h"
 
@@ -55,6 +56,8 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
     m_clock = m_pacer->Timer();
     m_pacer->SetTimeField(Field(kSimulationTime));
     m_pacer->WatchFrames(m_sceneControl.widget);
+    // The read-outs change every tick; the window shows them with the frames, not per tick.
+    new CRefreshLimiter(this);
 
     // Under the left-hand column: the pace control with its status line, then the errors that
     // escape a clock tick.
