@@ -13,7 +13,7 @@ public:
 
     // After a stall (a slow frame, a busy machine) at most this many ticks run back to back;
     // time lost beyond them is not made up.
-    static constexpr int kMaxCatchUpTicks = 5;
+    static constexpr int kMaxCatchUpTicks = 8;
 
     explicit CPaceScheduler(NowSource now = SteadyNow());
     static NowSource SteadyNow();

@@ -11,6 +11,7 @@ class QWidget;
 struct SceneControl {
     QWidget* widget = nullptr;           // owned by the main window once placed
     vrml::IControlSite* site = nullptr;  // the control site the scene manager is given
+    QWidget* view = nullptr;             // the widget that draws the frames (null: widget)
 };
 
 // Makes the scene control as a child of parent.

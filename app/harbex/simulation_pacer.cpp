@@ -32,7 +32,7 @@ CSimulationPacer::CSimulationPacer(QWidget* window, std::function<void()> tick,
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(static_cast<int>(kClockTickIntervalNs / 1'000'000));
-    connect(m_timer, &QTimer::timeout, this, &CSimulationPacer::OnTurn);
+    connect(m_timer, &QTimer::timeout, this, &CSimulationPacer::RunDueTicks);
     m_second->setInterval(1000);
     connect(m_second, &QTimer::timeout, this, &CSimulationPacer::OnSecond);
     BuildPanel(window);
@@ -166,10 +166,10 @@ void CSimulationPacer::SetPaused(bool paused)
 void CSimulationPacer::Step()
 {
     if (m_scheduler.RequestStep())
-        OnTurn();
+        RunDueTicks();
 }
 
-void CSimulationPacer::OnTurn()
+void CSimulationPacer::RunDueTicks()
 {
     const int due = m_scheduler.TakeDueTicks();
     for (int i = 0; i < due; ++i) {

@@ -42,6 +42,8 @@ public:
     void SetStatsOutput(bool on) { m_statsOutput = on; }
 
     void Start();
+    // One turn of the clock: runs every tick that is due, then sleeps until the next one.
+    void RunDueTicks();
     void SetPace(const Pace& pace);
     Pace CurrentPace() const { return m_scheduler.CurrentPace(); }
     void SetPaused(bool paused);
@@ -64,7 +66,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnTurn();
     void OnSecond();
     void ChoosePace(const Pace& pace);
     void ScheduleNextTurn();
