@@ -55,7 +55,7 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
     m_pacer = new CSimulationPacer(this, [this] { OnTimer(); }, [this] { return m_simClock.simTime; });
     m_clock = m_pacer->Timer();
     m_pacer->SetTimeField(Field(kSimulationTime));
-    m_pacer->WatchFrames(m_sceneControl.view ? m_sceneControl.view : m_sceneControl.widget);
+    m_pacer->WatchFrames(SceneView());
     // The read-outs change every tick; the window shows them with the frames, not per tick.
     new CRefreshLimiter(this);
 

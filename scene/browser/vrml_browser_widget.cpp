@@ -51,7 +51,10 @@ public:
               browser)),
           worldSensor(&Private::WorldChanged, widget)
     {
-        link->changed = [widget] { widget->RequestFrame(); };
+        link->changed = [widget] {
+            widget->d->sentSinceSensor = true;
+            widget->RequestFrame();
+        };
         frameWait.setSingleShot(true);
         frameWait.setTimerType(Qt::PreciseTimer);
         QObject::connect(&frameWait, &QTimer::timeout, widget, [widget] { widget->update(); });
@@ -71,7 +74,11 @@ public:
     static void WorldChanged(void* data, SoSensor*)
     {
         auto* widget = static_cast<VrmlBrowserWidget*>(data);
-        if (!widget->d->painting)
+        // Sends have asked for their frame already; the sensor that they trigger later would
+        // only ask for a second one.
+        const bool sent = widget->d->sentSinceSensor;
+        widget->d->sentSinceSensor = false;
+        if (!widget->d->painting && !sent)
             widget->RequestFrame();
     }
 
@@ -96,6 +103,7 @@ public:
     QElapsedTimer sinceFrame;
     QTimer frameWait;
     long long frames = 0;
+    bool sentSinceSensor = false;
 };
 
 namespace {
@@ -343,6 +351,7 @@ void VrmlBrowserWidget::paintGL()
     d->render->setViewportRegion(SbViewportRegion(pixels(width()), pixels(height())));
     d->scene.SyncCamera();
     d->render->apply(d->scene.Root());
+    d->sentSinceSensor = false;
     d->painting = false;
 }
 

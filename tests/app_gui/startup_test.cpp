@@ -91,7 +91,7 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings)
             sawWindow = true;
             wasMainDialog = theMainDialog == window;
             connected = theSceneManager.IsConnected();
-            auto* view = qobject_cast<VrmlBrowserWidget*>(window->SceneWidget());
+            auto* view = qobject_cast<VrmlBrowserWidget*>(window->SceneView());
             coinView = view != nullptr && view->HasWorld();
             timeText = window->Field(CHarbexDlg::kSimulationTime)->text();
             window->close();
