@@ -16,12 +16,18 @@ CHarbexApp theApp;
 
 namespace {
 
+// When the window began to be made, or the operator answered the joystick question (for the
+// time to the first frame that --stats reports).
+long long windowStartNs = 0;
+
 // The joystick's one question, as a message box with no owner window.
 bool AskWithMessageBox(const std::string& text, const std::string& caption)
 {
-    return QMessageBox::question(nullptr, QString::fromStdString(caption),
-                                 QString::fromStdString(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const bool yes = QMessageBox::question(nullptr, QString::fromStdString(caption),
+                                           QString::fromStdString(text),
+                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    windowStartNs = CPaceScheduler::SteadyNow()();
+    return yes;
 }
 
 }  // namespace
@@ -40,6 +46,7 @@ bool CHarbexApp::InitInstance()
 
     SetJoystickQuestion(AskWithMessageBox);
     {
+        windowStartNs = CPaceScheduler::SteadyNow()();
         CHarbexDlg dialog;
         theMainDialog = &dialog;
         // The pace of the command line holds for this run; the operator's choice is remembered.
@@ -49,7 +56,7 @@ bool CHarbexApp::InitInstance()
             SavePace(store, pace);
             store.Flush();
         });
-        pacer->SetStatsOutput(m_options.stats);
+        pacer->SetStatsOutput(m_options.stats, windowStartNs);
         dialog.exec();
     }
     theMainDialog = nullptr;

@@ -101,13 +101,21 @@ void CSimulationPacer::WatchFrames(QWidget* scene)
 bool CSimulationPacer::eventFilter(QObject* watched, QEvent* event)
 {
     // The 3-D view draws a frame in each of its paint events.
-    if (watched == m_scene && event->type() == QEvent::Paint)
+    if (watched == m_scene && event->type() == QEvent::Paint) {
         ++m_frames;
+        // The first frame once the world is there (the clock starts after it has loaded).
+        if (m_statsOutput && m_started && !m_firstFrameShown) {
+            m_firstFrameShown = true;
+            std::cerr << "harbex: first frame " << (m_now() - m_startNs) / 1'000'000
+                      << " ms after start-up's joystick check" << std::endl;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void CSimulationPacer::Start()
 {
+    m_started = true;
     m_scheduler.Start();
     m_meter.Sample({m_now(), m_ticks, m_frames, m_simTime(), ProcessCpuNs()});
     m_second->start();

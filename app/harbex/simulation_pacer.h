@@ -38,8 +38,13 @@ public:
     void WatchFrames(QWidget* scene);
     // Where the operator's choice of pace goes (the per-user settings); none by default.
     void SetPaceChosen(std::function<void(const Pace&)> chosen) { m_paceChosen = std::move(chosen); }
-    // A line of rates on standard error every second.
-    void SetStatsOutput(bool on) { m_statsOutput = on; }
+    // A line of rates on standard error every second, and once the time from startNs (on the
+    // pacer's clock) to the first frame of the world.
+    void SetStatsOutput(bool on, long long startNs)
+    {
+        m_statsOutput = on;
+        m_startNs = startNs;
+    }
 
     void Start();
     // One turn of the clock: runs every tick that is due, then sleeps until the next one.
@@ -91,4 +96,7 @@ private:
     long long m_ticks = 0;
     long long m_frames = 0;
     bool m_statsOutput = false;
+    long long m_startNs = 0;
+    bool m_started = false;
+    bool m_firstFrameShown = false;
 };
