@@ -4,13 +4,16 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <charconv>
+
 #include "harbex_dlg.h"
-#include "pace.h"
-#include "simulation_pacer.h"
 #include "input/joystick_question.h"
 #include "params/crane_parameters.h"
 #include "params/qsettings_store.h"
+#include "pace.h"
+#include "scene_control.h"
 #include "sim/readouts.h"
+#include "simulation_pacer.h"
 
 CHarbexApp theApp;
 
@@ -43,6 +46,11 @@ bool CHarbexApp::InitInstance()
     SetCurrentSettingsStore(&store);
 
     LoadCraneParameters(store);
+    // The view's multisampling, per user: section "View", key SAMPLES, "auto" or a sample count.
+    const std::string samples = store.GetString("View", "SAMPLES", "auto");
+    int count = -1;
+    const auto [end, error] = std::from_chars(samples.data(), samples.data() + samples.size(), count);
+    SetSceneMultisampling(error == std::errc() && end == samples.data() + samples.size() ? count : -1);
 
     SetJoystickQuestion(AskWithMessageBox);
     {

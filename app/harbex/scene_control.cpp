@@ -48,3 +48,8 @@ void PrepareSceneSurfaceFormat()
 {
     VrmlBrowserWidget::PrepareSurfaceFormat();
 }
+
+void SetSceneMultisampling(int samples)
+{
+    VrmlBrowserWidget::SetMultisampling(samples < 0 ? VrmlBrowserWidget::kAutoSamples : samples);
+}

@@ -22,3 +22,7 @@ SceneControl MakeBrowserControl(QWidget* parent);
 
 // Prepares the default surface format the 3-D view needs; call before QApplication exists.
 void PrepareSceneSurfaceFormat();
+
+// Multisampling of the 3-D view: samples (0: off), or -1 for the default (4 on graphics hardware,
+// off on a software renderer). Call before the window is made.
+void SetSceneMultisampling(int samples);
