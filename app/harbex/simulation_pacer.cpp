@@ -80,7 +80,9 @@ void CSimulationPacer::BindKeys(QWidget* window)
 {
     const auto bind = [this, window](const char* key, auto handler) {
         auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), window);
-        shortcut->setContext(Qt::WindowShortcut);
+        // The 3-D view is a window of its own inside this one: the keys work there too. A modal
+        // dialog over the window still blocks them.
+        shortcut->setContext(Qt::ApplicationShortcut);
         connect(shortcut, &QShortcut::activated, this, handler);
     };
     bind(kPauseKey, [this] { SetPaused(!Paused()); });

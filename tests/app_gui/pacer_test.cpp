@@ -84,8 +84,13 @@ TEST(Pacer, ConfigurationDialogWorksWhilePaused)
         QWidget* modal = QApplication::activeModalWidget();
         sawDialog = modal && modal != t.window.get() &&
                     modal->windowTitle() == "Velko Container Crane Configurations";
-        if (modal && modal != t.window.get())
+        if (modal && modal != t.window.get()) {
+            // The clock's keys belong to the main window, not to the dialog over it.
+            // (sent to the dialog itself, not to its focused field, which would take them as text)
+            QTest::keyClick(modal, Qt::Key_Space);
+            QTest::keyClick(modal, Qt::Key_Period);
             modal->close();
+        }
     });
     QTest::mouseClick(t.window->Control<QPushButton>(CHarbexDlg::kConfigure), Qt::LeftButton);
     EXPECT_TRUE(sawDialog);
