@@ -1,6 +1,7 @@
 // The 3-D view of the crane in the main window: the Coin-based VRML browser widget.
 #include "scene_control.h"
 
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 #include "harbex_dlg.h"
@@ -39,6 +40,12 @@ private:
 
 SceneControl MakeBrowserControl(QWidget* parent)
 {
+    // Platforms without windows inside windows get the view as an ordinary child widget.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        auto* browser = new VrmlBrowserWidget(parent);
+        return {browser, browser, browser};
+    }
     auto* browser = new VrmlBrowserWidget;
     auto* holder = new SceneHolder(browser, parent);
     return {holder, browser, browser};
