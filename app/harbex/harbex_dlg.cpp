@@ -56,7 +56,8 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
     m_clock = m_pacer->Timer();
     m_pacer->SetTimeField(Field(kSimulationTime));
     m_pacer->WatchFrames(SceneView());
-    // The read-outs change every tick; the window shows them with the frames, not per tick.
+    // The read-outs change up to 100 times a second; the window shows its changes at most once
+    // per display refresh.
     new CRefreshLimiter(this);
 
     // Under the left-hand column: the pace control with its status line, then the errors that

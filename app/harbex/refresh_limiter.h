@@ -1,8 +1,8 @@
-// Shows a window's changes at most once per display refresh. With a 3-D view inside, every
-// repaint of the window (a changed read-out digit as much as a new frame) is composed and
-// swapped as a whole through GL; the clock changes the read-outs 100 times a second, so the
-// window's update requests are held back until one refresh interval has passed since the last
-// one, and everything that changed meanwhile is shown together.
+// Shows a window's changes at most once per display refresh. The clock changes the read-outs up
+// to 100 times a second, more often than anyone sees; and where the 3-D view is an ordinary child
+// widget (platforms without windows in windows), every repaint of the window is composed and
+// swapped as a whole through GL. So the window's update requests are held back until one refresh
+// interval has passed since the last one, and everything that changed meanwhile is shown together.
 #pragma once
 
 #include <QElapsedTimer>
