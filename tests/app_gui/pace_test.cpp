@@ -1,7 +1,12 @@
 // The window's pace without a window: the pace texts and the per-user choice, the scheduler on a
 // fake clock (slow frames, real time, stalls, pause and step) and harbex's options.
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -9,6 +14,7 @@
 
 #include "pace.h"
 #include "pace_scheduler.h"
+#include "params/qsettings_store.h"
 #include "params/settings_store.h"
 #include "window_options.h"
 
@@ -104,6 +110,42 @@ TEST(Pace, ChoiceIsKeptInItsOwnSectionAndAnUnreadableOneGivesTheClock)
     EXPECT_EQ(LoadPace(store), (Pace{false, 0.5}));
     store.values[{"Clock", "PACE"}] = "fast";
     EXPECT_EQ(LoadPace(store), Pace{});
+}
+
+// In the per-user file the pace goes into a section of its own: every line of the crane's
+// sections stays as it was (QSettings writes the sections in its own order, as the
+// configuration dialog's saving does).
+TEST(Pace, SavedBesideTheCranesSectionsWithoutTouchingThem)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("harbex.ini"));
+    const QByteArray crane =
+        "[Drives]\nWXACCEL=0.75\nTXMAX=55\n\n[Cabling]\nDX1=1.5\n\n[Controllers]\nSKEW=1\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(crane);
+    }
+    {
+        QSettingsStore store(path.toStdString());
+        SavePace(store, Pace{false, 2.0});
+        ASSERT_TRUE(store.Flush());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QList<QByteArray> before = crane.split('\n');
+    before << "[Clock]" << "PACE=2";
+    QList<QByteArray> after = text.split('\n');
+    before.removeAll(QByteArray());
+    after.removeAll(QByteArray());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Clock]\nPACE=2\n")) << text.toStdString();
+    QSettingsStore again(path.toStdString());
+    EXPECT_EQ(LoadPace(again), (Pace{false, 2.0}));
 }
 
 // A fake clock that the test moves.
