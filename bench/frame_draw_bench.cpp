@@ -2,6 +2,7 @@
 // widget's renderer, and the scene manager's 15 sends into the widget's world.
 // Needs a display: xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/frame_draw_bench
 #include <cstdio>
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -80,7 +81,9 @@ int main(int argc, char** argv)
     clock.start();
     while (clock.elapsed() < 300)
         QApplication::processEvents();
-    if (!theSceneManager.Initialize(&view, HARBEX_WORLD_FILE)) {
+    // Another world to compare with: HARBEX_BENCH_WORLD=FILE.
+    const char* const other = std::getenv("HARBEX_BENCH_WORLD");
+    if (!theSceneManager.Initialize(&view, other && *other ? other : HARBEX_WORLD_FILE)) {
         std::fprintf(stderr, "%s\n", qPrintable(view.FailureText()));
         return 1;
     }

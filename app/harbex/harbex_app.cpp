@@ -4,23 +4,34 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <charconv>
+
 #include "harbex_dlg.h"
 #include "tick_input.h"
 #include "input/joystick_question.h"
 #include "params/crane_parameters.h"
 #include "params/qsettings_store.h"
+#include "pace.h"
+#include "scene_control.h"
 #include "sim/readouts.h"
+#include "simulation_pacer.h"
 
 CHarbexApp theApp;
 
 namespace {
 
+// When the window began to be made, or the operator answered the joystick question (for the
+// time to the first frame that --stats reports).
+long long windowStartNs = 0;
+
 // The joystick's one question, as a message box with no owner window.
 bool AskWithMessageBox(const std::string& text, const std::string& caption)
 {
-    return QMessageBox::question(nullptr, QString::fromStdString(caption),
-                                 QString::fromStdString(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const bool yes = QMessageBox::question(nullptr, QString::fromStdString(caption),
+                                           QString::fromStdString(text),
+                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    windowStartNs = CPaceScheduler::SteadyNow()();
+    return yes;
 }
 
 }  // namespace
@@ -36,12 +47,26 @@ bool CHarbexApp::InitInstance()
     SetCurrentSettingsStore(&store);
 
     LoadCraneParameters(store);
+    // The view's multisampling, per user: section "View", key SAMPLES, "auto" or a sample count.
+    const std::string samples = store.GetString("View", "SAMPLES", "auto");
+    int count = -1;
+    const auto [end, error] = std::from_chars(samples.data(), samples.data() + samples.size(), count);
+    SetSceneMultisampling(error == std::errc() && end == samples.data() + samples.size() ? count : -1);
 
     SetJoystickQuestion(AskWithMessageBox);
     {
+        windowStartNs = CPaceScheduler::SteadyNow()();
         CHarbexDlg dialog;
         theMainDialog = &dialog;
         dialog.TickInput().UseRunFiles(std::move(m_runFiles));
+        // The pace of the command line holds for this run; the operator's choice is remembered.
+        CSimulationPacer* pacer = dialog.Pacer();
+        pacer->SetPace(m_options.pace.value_or(LoadPace(store)));
+        pacer->SetPaceChosen([&store](const Pace& pace) {
+            SavePace(store, pace);
+            store.Flush();
+        });
+        pacer->SetStatsOutput(m_options.stats, windowStartNs);
         dialog.exec();
     }
     theMainDialog = nullptr;

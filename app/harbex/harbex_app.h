@@ -3,14 +3,16 @@
 #pragma once
 
 #include "run_files.h"
+#include "window_options.h"
 
 class CHarbexApp {
 public:
     // Runs the whole session; returns false, as there is no further message loop to run.
     bool InitInstance();
 
-    // The files the command line asked for (a recording to play, a recording and a trace to
-    // write), handed to the main window when it exists.
+    // What the command line asked for this run, and the files it names (a recording to play, a
+    // recording and a trace to write), handed to the main window when it exists.
+    WindowOptions m_options;
     RunFiles m_runFiles;
 };
 

@@ -17,16 +17,11 @@
 #include "res/resource_images.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
+#include "refresh_limiter.h"
 #include "sim/crane_data.h"
+#include "simulation_pacer.h"
 #include "tick_input.h"
 #include "view_notice.h"
-
-namespace {
-
-// The platform's shortest timer: a 0 ms timer would be a busy loop.
-constexpr int kClockIntervalMs = 10;
-
-}  // namespace
 
 CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeSceneControl,
                        QWidget* parent)
@@ -59,9 +54,23 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
         m_sceneBottomMargin = height() - (area.y() + area.height());
     }
 
-    // Errors that escape a clock tick are shown under the left-hand column.
+    // The clock runs through the pacer: the pace, pause and single step, apart from drawing.
+    m_pacer = new CSimulationPacer(this, [this] { OnTimer(); }, [this] { return m_simClock.simTime; });
+    m_clock = m_pacer->Timer();
+    m_pacer->SetTimeField(Field(kSimulationTime));
+    m_pacer->WatchFrames(SceneView());
+    // The read-outs change up to 100 times a second; the window shows its changes at most once
+    // per display refresh.
+    new CRefreshLimiter(this);
+
+    // Under the left-hand column: the pace control with its status line, then the errors that
+    // escape a clock tick.
     if (QWidget* exitButton = ControlWidget(kExit)) {
-        const QRect below = exitButton->geometry();
+        QRect below = exitButton->geometry();
+        QWidget* pacePanel = m_pacer->Panel();
+        pacePanel->setGeometry(below.x(), below.y() + below.height() + below.height() / 2,
+                               below.width(), pacePanel->sizeHint().height());
+        below.moveTop(pacePanel->geometry().bottom() + 1 - below.height());
         m_errorLabel = new QLabel(this);
         m_errorLabel->setObjectName(QStringLiteral("tickError"));
         m_errorLabel->setWordWrap(true);
@@ -75,16 +84,14 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
     m_viewNotice = new CViewNotice(m_sceneControl.widget, this);
 
     m_slider = qobject_cast<QSlider*>(ControlWidget(kSkewSlider));
-    m_clock = new QTimer(this);
-    m_clock->setInterval(kClockIntervalMs);
 }
 
 void CHarbexDlg::BindMessages()
 {
-    // The message map, in its order: timer, change of 1003, change of 1009, Reset, Configure;
-    // the size message is resizeEvent. Exit (bound by the template dialog as the default
-    // button, so Enter in a field ends the run too), Esc and the close box end the run alike.
-    connect(m_clock, &QTimer::timeout, this, &CHarbexDlg::OnTimer);
+    // The message map, in its order: timer (the pacer calls OnTimer for every due tick),
+    // change of 1003, change of 1009, Reset, Configure; the size message is resizeEvent. Exit
+    // (bound by the template dialog as the default button, so Enter in a field ends the run too),
+    // Esc and the close box end the run alike.
     if (QLineEdit* cgZ = Field(kLoadCgZ))
         connect(cgZ, &QLineEdit::textChanged, this, &CHarbexDlg::OnChangeLoadCgZ);
     if (QLineEdit* mass = Field(kLoadMass))
@@ -102,7 +109,7 @@ void CHarbexDlg::OnInitDialog()
     setWindowIcon(m_hIcon);
     // Without a scene the simulator still runs, so the result is not looked at.
     theSceneManager.Initialize(m_sceneControl.site, "./hbx.wrl");
-    m_clock->start();
+    m_pacer->Start();
     if (QLineEdit* cgZ = Field(kLoadCgZ))
         cgZ->setText(QStringLiteral("0"));
     if (QLineEdit* mass = Field(kLoadMass))

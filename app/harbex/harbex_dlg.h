@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 class QTimer;
+class CSimulationPacer;
 class CViewNotice;
 
 class CHarbexDlg : public TemplateDialog, public IMainDialog {
@@ -56,7 +57,14 @@ public:
 
     QLineEdit* Field(int controlId) const;
     QWidget* SceneWidget() const { return m_sceneControl.widget; }
+    // The widget that draws the scene (inside SceneWidget, or SceneWidget itself).
+    QWidget* SceneView() const
+    {
+        return m_sceneControl.view ? m_sceneControl.view : m_sceneControl.widget;
+    }
     QTimer* Clock() const { return m_clock; }
+    // The pace, pause and single step of the clock, and its rates.
+    CSimulationPacer* Pacer() const { return m_pacer; }
     // The simulated time shown in field 1006.
     double SimTime() const { return m_simClock.simTime; }
     // The text last shown for an error that escaped a tick; empty when none did.
@@ -83,7 +91,8 @@ private:
     void PlaceSceneControl();
 
     SceneControl m_sceneControl;
-    QTimer* m_clock = nullptr;
+    CSimulationPacer* m_pacer = nullptr;
+    QTimer* m_clock = nullptr;  // the pacer's
     // The simulated time and the load field texts in force.
     SimulationClock m_simClock;
     // The next tick's input: the joystick's part is read at the tick, the rest as it happens.

@@ -2,30 +2,66 @@
 #include <QApplication>
 
 #include <clocale>
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "harbex_app.h"
+#include "run_files.h"
 #include "scene_control.h"
+#include "window_options.h"
+
+namespace {
+
+// Our own options; Qt's single-dash ones (-platform NAME, -reverse, ...) and their values are
+// left to Qt, which takes them when the application object is made.
+std::vector<std::string> OwnArguments(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.size() > 1 && argument[0] == '-' && argument[1] != '-') {
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+                ++i;
+            continue;
+        }
+        arguments.push_back(argument);
+    }
+    return arguments;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    // The run's files are checked before anything shows: a recording that cannot be read runs
-    // nothing.
+    // The command line and its files are checked before anything shows, so that no display is
+    // needed to hear what is wrong: a recording that cannot be read runs nothing.
+    std::string error;
+    theApp.m_options = ParseWindowOptions(OwnArguments(argc, argv), &error);
+    if (!error.empty()) {
+        std::cerr << "harbex: " << error << " (see --help)\n";
+        return 2;
+    }
+    if (theApp.m_options.help) {
+        std::cout << WindowOptionsHelp();
+        return std::cout.flush() ? 0 : 2;
+    }
     try {
-        const WindowOptions options = ParseWindowOptions(argc, argv);
-        if (options.help) {
-            std::fputs(kWindowUsage, stdout);
-            return 0;
-        }
-        theApp.m_runFiles = OpenRunFiles(options);
-    } catch (const RunOptionError& error) {
-        std::fprintf(stderr, "harbex: %s\n", error.what());
+        theApp.m_runFiles = OpenRunFiles(theApp.m_options);
+    } catch (const RunOptionError& failure) {
+        std::cerr << "harbex: " << failure.what() << "\n";
         return 2;
     }
 
     // Coin draws with legacy OpenGL: the default surface format must be set before the
     // application object exists.
     PrepareSceneSurfaceFormat();
+    // Mesa's software rasteriser (llvmpipe) starts a thread per core; for this world, beyond two
+    // the threads' hand-over costs more CPU than it saves (at 1280 x 800: 29 frames/s on 1.7
+    // cores with two, 48 on 3.4 with fifteen). Other drivers do not read it; a value set by the
+    // user is kept.
+    if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "2");
     QApplication application(argc, argv);
     // The application object takes the desktop's locale for the C library; numbers here never
     // go through it, but keep it the C locale anyway.

@@ -5,18 +5,6 @@
 
 #include "params/setting_keys.h"
 
-const char* const kWindowUsage =
-    "usage: harbex [--record FILE] [--replay FILE] [--trace FILE]\n"
-    "\n"
-    "The crane simulator's window.\n"
-    "\n"
-    "  --record FILE   write every change of the operator's input, of the load fields and of\n"
-    "                  the configuration's values as the run goes (harbex-sim --commands reads it)\n"
-    "  --replay FILE   play a recording (or a harbex-sim commands file) back; the driving keys\n"
-    "                  do nothing meanwhile, Esc still ends the run\n"
-    "  --trace FILE    one CSV row per tick, as harbex-sim --trace writes it\n"
-    "  --help          show this text\n";
-
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -61,32 +49,6 @@ std::vector<CommandRow> ReadRecording(const std::string& path)
 }
 
 }  // namespace
-
-WindowOptions ParseWindowOptions(int argc, char** argv)
-{
-    WindowOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc || std::string(argv[i + 1]).empty())
-                throw RunOptionError(option + ": missing file name");
-            return argv[++i];
-        };
-        if (option == "--help") {
-            options.help = true;
-            return options;
-        } else if (option == "--record") {
-            options.record = value();
-        } else if (option == "--replay") {
-            options.replay = value();
-        } else if (option == "--trace") {
-            options.trace = value();
-        } else if (option.rfind("--", 0) == 0) {
-            throw RunOptionError(option + ": unknown option (see --help)");
-        }
-    }
-    return options;
-}
 
 RunFiles OpenRunFiles(const WindowOptions& options)
 {

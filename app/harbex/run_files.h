@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/commands_format.h"
+#include "window_options.h"
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -30,18 +31,6 @@ class RunOptionError : public std::runtime_error {
 public:
     explicit RunOptionError(const std::string& what) : std::runtime_error(what) {}
 };
-
-struct WindowOptions {
-    bool help = false;
-    std::string record;
-    std::string replay;
-    std::string trace;
-};
-
-// Takes --record, --replay, --trace and --help; leaves single-dash arguments to Qt; raises
-// RunOptionError for any other "--" option or a missing value.
-WindowOptions ParseWindowOptions(int argc, char** argv);
-extern const char* const kWindowUsage;
 
 // Reads the recording to play and opens the files to write, in that order; raises RunOptionError.
 RunFiles OpenRunFiles(const WindowOptions& options);

@@ -11,6 +11,7 @@ class QWidget;
 struct SceneControl {
     QWidget* widget = nullptr;           // owned by the main window once placed
     vrml::IControlSite* site = nullptr;  // the control site the scene manager is given
+    QWidget* view = nullptr;             // the widget that draws the frames (null: widget)
 };
 
 // Makes the scene control as a child of parent.
@@ -21,3 +22,7 @@ SceneControl MakeBrowserControl(QWidget* parent);
 
 // Prepares the default surface format the 3-D view needs; call before QApplication exists.
 void PrepareSceneSurfaceFormat();
+
+// Multisampling of the 3-D view: samples (0: off), or -1 for the default (4 on graphics hardware,
+// off on a software renderer). Call before the window is made.
+void SetSceneMultisampling(int samples);

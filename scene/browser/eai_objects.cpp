@@ -80,7 +80,13 @@ public:
     {
         if (!value)
             return com::E_FAIL;
-        m_field.Field<SoSFVec3f>()->setValue(value[0], value[1], value[2]);
+        // The value the field has already changes nothing: Coin is not told, so the caches
+        // above the node stay and no frame is asked for.
+        SoSFVec3f* field = m_field.Field<SoSFVec3f>();
+        const SbVec3f sent(value[0], value[1], value[2]);
+        if (field->getValue() == sent)
+            return com::S_OK;
+        field->setValue(sent);
         m_field.Changed();
         return com::S_OK;
     }
@@ -103,8 +109,13 @@ public:
             return com::E_FAIL;
         float q[4];
         RotationQuaternion(value, q);
-        // Set as a quaternion: Coin's axis-and-angle form warns about a zero axis.
-        m_field.Field<SoSFRotation>()->setValue(q[0], q[1], q[2], q[3]);
+        // Set as a quaternion: Coin's axis-and-angle form warns about a zero axis. Compared
+        // as Coin keeps it (normalised), so that a repeated send is seen as one.
+        SoSFRotation* field = m_field.Field<SoSFRotation>();
+        const SbRotation sent(q[0], q[1], q[2], q[3]);
+        if (field->getValue() == sent)
+            return com::S_OK;
+        field->setValue(sent);
         m_field.Changed();
         return com::S_OK;
     }

@@ -5,14 +5,18 @@
 
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOffscreenSurface>
 #include <QOpenGLFunctions>
 #include <QPainter>
+#include <QScreen>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <Inventor/SbViewportRegion.h>
@@ -49,7 +53,13 @@ public:
               browser)),
           worldSensor(&Private::WorldChanged, widget)
     {
-        link->changed = [widget] { widget->update(); };
+        link->changed = [widget] {
+            widget->d->sentSinceSensor = true;
+            widget->RequestFrame();
+        };
+        frameWait.setSingleShot(true);
+        frameWait.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&frameWait, &QTimer::timeout, widget, [widget] { widget->update(); });
     }
 
     ~Private()
@@ -66,8 +76,12 @@ public:
     static void WorldChanged(void* data, SoSensor*)
     {
         auto* widget = static_cast<VrmlBrowserWidget*>(data);
-        if (!widget->d->painting)
-            widget->update();
+        // Sends have asked for their frame already; the sensor that they trigger later would
+        // only ask for a second one.
+        const bool sent = widget->d->sentSinceSensor;
+        widget->d->sentSinceSensor = false;
+        if (!widget->d->painting && !sent)
+            widget->RequestFrame();
     }
 
     vrmlview::CoinScene scene;
@@ -87,7 +101,28 @@ public:
 
     Drag drag = Drag::None;
     QPointF lastMouse;
+
+    // Frame pacing: when the last frame began, and the wait until the next may begin.
+    QElapsedTimer sinceFrame;
+    QTimer frameWait;
+    long long frames = 0;
+    bool sentSinceSensor = false;
 };
+
+namespace {
+
+int requestedSamples = VrmlBrowserWidget::kAutoSamples;
+
+// The shortest time between two frames: one display refresh, at most 60 a second.
+qint64 FrameIntervalNs(const QWidget* widget)
+{
+    qreal rate = 60.0;
+    if (const QScreen* screen = widget->screen())
+        rate = std::clamp(screen->refreshRate(), 1.0, 60.0);
+    return static_cast<qint64>(1e9 / rate);
+}
+
+}  // namespace
 
 void VrmlBrowserWidget::PrepareSurfaceFormat()
 {
@@ -97,14 +132,48 @@ void VrmlBrowserWidget::PrepareSurfaceFormat()
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
-    format.setSamples(4);
+    // Each view asks for its own multisampling (SetMultisampling).
+    format.setSamples(0);
     QSurfaceFormat::setDefaultFormat(format);
+}
+
+void VrmlBrowserWidget::SetMultisampling(int samples)
+{
+    requestedSamples = samples;
+}
+
+bool VrmlBrowserWidget::SoftwareRenderer()
+{
+    static const bool software = [] {
+        // A throw-away context tells which renderer the views would get.
+        QOpenGLContext context;
+        QOffscreenSurface surface;
+        surface.create();
+        if (!context.create() || !context.makeCurrent(&surface))
+            return false;
+        const auto* text = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+        const QByteArray renderer = QByteArray(text ? text : "").toLower();
+        context.doneCurrent();
+        return renderer.contains("llvmpipe") || renderer.contains("softpipe") ||
+               renderer.contains("swrast") || renderer.contains("software");
+    }();
+    return software;
+}
+
+int VrmlBrowserWidget::ChosenSamples()
+{
+    if (requestedSamples != kAutoSamples)
+        return std::max(requestedSamples, 0);
+    return SoftwareRenderer() ? 0 : 4;
 }
 
 VrmlBrowserWidget::VrmlBrowserWidget(QWidget* parent)
     : QOpenGLWidget(parent), d(std::make_unique<Private>(this))
 {
     vrmlview::DriveCoinSensors();
+    QSurfaceFormat surface = format();
+    surface.setSamples(ChosenSamples());
+    setFormat(surface);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 48);
 }
@@ -218,6 +287,21 @@ void VrmlBrowserWidget::ReturnToViewpoint()
     update();
 }
 
+long long VrmlBrowserWidget::FramesDrawn() const { return d->frames; }
+
+void VrmlBrowserWidget::RequestFrame()
+{
+    if (d->frameWait.isActive())
+        return;
+    const qint64 wait = d->sinceFrame.isValid()
+                            ? FrameIntervalNs(this) - d->sinceFrame.nsecsElapsed()
+                            : 0;
+    if (wait <= 0)
+        update();
+    else
+        d->frameWait.start(static_cast<int>((wait + 999'999) / 1'000'000));
+}
+
 void VrmlBrowserWidget::initializeGL()
 {
     // A widget moved to another window gets a new context: the old one has been given up.
@@ -245,6 +329,8 @@ void VrmlBrowserWidget::initializeGL()
 void VrmlBrowserWidget::paintGL()
 {
     d->painting = true;
+    d->sinceFrame.start();
+    ++d->frames;
     vrmlview::ProcessCoinSensors();
 
     if (!d->scene.World() || !d->render) {
@@ -261,7 +347,7 @@ void VrmlBrowserWidget::paintGL()
     QOpenGLFunctions* gl = context()->functions();
     gl->glClearColor(d->background.redF(), d->background.greenF(), d->background.blueF(), 1.0f);
     gl->glEnable(GL_DEPTH_TEST);
-    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // The viewport is in device pixels.
     const qreal ratio = devicePixelRatioF();
@@ -271,6 +357,7 @@ void VrmlBrowserWidget::paintGL()
     d->render->setViewportRegion(SbViewportRegion(pixels(width()), pixels(height())));
     d->scene.SyncCamera();
     d->render->apply(d->scene.Root());
+    d->sentSinceSensor = false;
     d->painting = false;
 }
 
@@ -298,7 +385,7 @@ void VrmlBrowserWidget::mouseMoveEvent(QMouseEvent* event)
         d->scene.Orbit(static_cast<float>(delta.x()), static_cast<float>(delta.y()), shortSide);
     else
         d->scene.Pan(static_cast<float>(delta.x()), static_cast<float>(delta.y()), shortSide);
-    update();
+    RequestFrame();
     event->accept();
 }
 
@@ -313,7 +400,7 @@ void VrmlBrowserWidget::mouseReleaseEvent(QMouseEvent* event)
 void VrmlBrowserWidget::wheelEvent(QWheelEvent* event)
 {
     d->scene.Zoom(static_cast<float>(event->angleDelta().y()) / 120.0f);
-    update();
+    RequestFrame();
     event->accept();
 }
 

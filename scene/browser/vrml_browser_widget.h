@@ -15,9 +15,18 @@ class VrmlBrowserWidget : public QOpenGLWidget, public vrml::IControlSite {
     Q_OBJECT
 
 public:
-    // Asks for the GL surface the renderer needs (compatibility profile, depth buffer,
-    // multisampling). Call before the QApplication is constructed.
+    // Asks for the GL surface the renderer needs (compatibility profile, depth buffer). Call
+    // before the QApplication is constructed.
     static void PrepareSurfaceFormat();
+    // Multisampling of the views made from now on: a sample count (0: off), or kAutoSamples,
+    // which is 4 samples on graphics hardware and off on a software renderer, where it would
+    // double the cost of every frame.
+    static constexpr int kAutoSamples = -1;
+    static void SetMultisampling(int samples);
+    // The samples a view asks for under the current choice (probes the renderer once).
+    static int ChosenSamples();
+    // Whether GL draws in software here (Mesa's llvmpipe, softpipe, swrast).
+    static bool SoftwareRenderer();
 
     explicit VrmlBrowserWidget(QWidget* parent = nullptr);
     ~VrmlBrowserWidget() override;
@@ -44,6 +53,12 @@ public:
     bool BindViewpoint(const QString& description);
     // Back to the bound viewpoint after the operator has looked around.
     void ReturnToViewpoint();
+
+    // Frames drawn so far.
+    long long FramesDrawn() const;
+    // Asks for one frame: a change is shown at the next display refresh, however many changes
+    // come before it, and never more often than 60 times a second.
+    void RequestFrame();
 
 protected:
     void initializeGL() override;

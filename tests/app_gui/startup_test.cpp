@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,7 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings)
     bool connected = false;
     bool coinView = false;
     QString timeText;
+    bool rasterWindow = false;
     ModalDriver driver([&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             question = box->text().toStdString();
@@ -92,9 +94,11 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings)
             sawWindow = true;
             wasMainDialog = theMainDialog == window;
             connected = theSceneManager.IsConnected();
-            auto* view = qobject_cast<VrmlBrowserWidget*>(window->SceneWidget());
+            auto* view = qobject_cast<VrmlBrowserWidget*>(window->SceneView());
             coinView = view != nullptr && view->HasWorld();
             timeText = window->Field(CHarbexDlg::kSimulationTime)->text();
+            rasterWindow = window->windowHandle() &&
+                           window->windowHandle()->surfaceType() == QSurface::RasterSurface;
             window->close();
         }
     });
@@ -115,6 +119,9 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings)
     EXPECT_TRUE(coinView);
     EXPECT_TRUE(connected);
     EXPECT_FALSE(timeText.isEmpty());
+    // The 3-D view draws in a window of its own: the main window, its read-outs changing every
+    // tick, is not composed through GL.
+    EXPECT_TRUE(rasterWindow);
     // The stored value was read from the per-user file; the others took their defaults.
     EXPECT_EQ(theCraneParameters.wxAccel, 0.75);
     EXPECT_EQ(theCraneParameters.txMax, 55.0);

@@ -1,6 +1,8 @@
 // The external authoring objects over a small world read with Coin: lookups, sends, eventOuts,
 // rotations from axes of any length, and every reference given back.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
@@ -172,6 +174,52 @@ TEST_F(EaiObjects, SentValuesArriveInTheCoinFieldsAndAskForARedraw)
     EXPECT_NEAR(turned[1], -0.015f / length, 1e-6);
     EXPECT_NEAR(turned[2], 25.0f / length, 1e-6);
 }
+
+struct RepeatedSend {
+    const char* node;
+    const char* field;
+    float value[4];
+};
+
+void PrintTo(const RepeatedSend& c, std::ostream* out) { *out << c.node << "." << c.field; }
+
+class EaiRepeatedSends : public EaiObjects, public testing::WithParamInterface<RepeatedSend> {};
+
+// A send of the value the field already has leaves the node (and so Coin's caches above it)
+// untouched and asks for no frame; a different value is taken as before.
+TEST_P(EaiRepeatedSends, LeaveTheNodeUntouched)
+{
+    const RepeatedSend& c = GetParam();
+    com::ComPtr<vrml::IVrmlExEventIn> eventIn(EventIn(c.node, c.field));
+    ASSERT_TRUE(eventIn);
+    com::ComPtr<vrml::IVrmlExNode> found;
+    m_browser->LookUpNode(com::Bstr(c.node).get(), found.out());
+    SoNode* node = static_cast<vrmlview::EaiNode*>(found.get())->CoinNode();
+
+    EXPECT_EQ(eventIn->SendValue(c.value), com::S_OK);
+    const SbUniqueId touched = node->getNodeId();
+    const int redraws = m_redraws;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(eventIn->SendValue(c.value), com::S_OK);
+    EXPECT_EQ(node->getNodeId(), touched);
+    EXPECT_EQ(m_redraws, redraws);
+
+    float other[4];
+    std::copy(std::begin(c.value), std::end(c.value), other);
+    other[0] += 0.5f;  // and for a rotation a turn about a real axis
+    other[3] += 0.5f;
+    EXPECT_EQ(eventIn->SendValue(other), com::S_OK);
+    EXPECT_NE(node->getNodeId(), touched);
+    EXPECT_EQ(m_redraws, redraws + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sends, EaiRepeatedSends,
+    testing::Values(RepeatedSend{"Box", "translation", {10.0f, -2.5f, 45.5f, 0.0f}},
+                    RepeatedSend{"Box", "translation", {1.0f, 2.0f, 3.0f, 0.0f}},  // as read
+                    RepeatedSend{"Inner", "rotation", {0.015f, -0.25f, 0.0f, 0.0100176f}},
+                    RepeatedSend{"Inner", "rotation", {0.0f, 0.0f, 0.0f, 0.0f}},  // identity
+                    RepeatedSend{"Master", "position", {10.0f, 0.0f, 100.0f, 0.0f}}));
 
 TEST_F(EaiObjects, NullValuePointerIsRefused)
 {
