@@ -47,7 +47,12 @@ void CKeyLegend::Fill()
 {
     QString html = QStringLiteral("<b>Keys</b> &mdash; driving: <b>%1</b><table cellspacing=2>")
                        .arg(m_source.toHtmlEscaped());
-    for (const LegendRow& row : KeyLegend()) {
+    std::vector<LegendRow> rows = KeyLegend();
+    // The clock's keys, beside the driving ones.
+    rows.insert(rows.end() - 2, {{"Space", "pause / run the clock"},
+                                 {".", "one tick, while paused"},
+                                 {"[ / ]", "slower / faster pace (0.25x .. 4x, clock)"}});
+    for (const LegendRow& row : rows) {
         html += QStringLiteral("<tr><td><b>%1</b></td><td>&nbsp;&nbsp;%2</td></tr>")
                     .arg(QString::fromStdString(row.keys).toHtmlEscaped(),
                          QString::fromStdString(row.action).toHtmlEscaped());
