@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing HARBEX need, when missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libcoin-dev libsdl2-dev
+          qt6-base-dev libqt6opengl6-dev qt6-charts-dev libgl-dev libglu1-mesa-dev libcoin-dev libsdl2-dev
           xvfb xauth xdotool imagemagick libgl1-mesa-dri locales)
 missing=()
 for p in "${packages[@]}"; do

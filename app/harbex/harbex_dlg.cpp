@@ -18,6 +18,7 @@
 #include "scene/com.h"
 #include "scene/scene_manager.h"
 #include "slider_from_axis.h"
+#include "window_extras.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
     m_hIcon = res::AppIcon();
     MarkAsMainWindow(this);
     BuildControls(makeSceneControl);
+    m_extras = new CWindowExtras(*this);
+    if (m_extras->PlotsShown())
+        PlaceSceneControl();
     BindMessages();
 }
 
@@ -77,8 +81,8 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
 void CHarbexDlg::BindMessages()
 {
     // The message map, in its order: timer, change of 1003, change of 1009, Reset, Configure;
-    // the size message is resizeEvent. Exit (bound by the template dialog as the default
-    // button, so Enter in a field ends the run too), Esc and the close box end the run alike.
+    // the size message is resizeEvent. Exit, Esc and the close box end the run alike; Enter in
+    // a field does not (the extras take it).
     connect(m_clock, &QTimer::timeout, this, &CHarbexDlg::OnTimer);
     if (QLineEdit* cgZ = Field(kLoadCgZ))
         connect(cgZ, &QLineEdit::textChanged, this, &CHarbexDlg::OnChangeLoadCgZ);
@@ -115,6 +119,7 @@ void CHarbexDlg::OnTimer()
 {
     try {
         Tick();
+        ClearTickError();
     } catch (const std::exception& error) {
         // The tick ends where it failed; the clock keeps running.
         ReportTickError(error.what());
@@ -151,6 +156,7 @@ void CHarbexDlg::Tick()
     const OperatorInput input = m_input;
     m_input.reset = false;
     ClockTick(m_simClock, input);
+    m_extras->AfterTick(input);
 
     // From the 17th tick on the scene fills its area; once here, then on every resize.
     if (!m_sceneFilled && m_simClock.simTime > 1.0) {
@@ -170,6 +176,19 @@ void CHarbexDlg::ReportTickError(const std::string& text)
         m_errorLabel->setText(QString::fromStdString(text));
         m_errorLabel->setToolTip(QString::fromStdString(text));
         m_errorLabel->show();
+    }
+}
+
+void CHarbexDlg::ClearTickError()
+{
+    // The first tick that succeeds clears it, so the same error coming back is shown again.
+    if (m_lastTickError.empty())
+        return;
+    m_lastTickError.clear();
+    if (m_errorLabel) {
+        m_errorLabel->clear();
+        m_errorLabel->setToolTip(QString());
+        m_errorLabel->hide();
     }
 }
 
@@ -195,6 +214,7 @@ void CHarbexDlg::OnReset()
     // At once, as the button always did; the next tick's input says so too.
     theCraneParameters.stateInitialised = 0;
     m_input.reset = true;
+    m_extras->OnReset();
 }
 
 void CHarbexDlg::OnConfigure()
@@ -224,9 +244,10 @@ void CHarbexDlg::PlaceSceneControl()
     // The control keeps its place right of the left-hand column and its margins to the
     // window's right and bottom edges.
     const QRect area = scene->geometry();
-    scene->setGeometry(area.x(), area.y(),
-                       std::max(0, width() - area.x() - m_sceneRightMargin),
-                       std::max(0, height() - area.y() - m_sceneBottomMargin));
+    const QRect full(area.x(), area.y(), std::max(0, width() - area.x() - m_sceneRightMargin),
+                     std::max(0, height() - area.y() - m_sceneBottomMargin));
+    // The plots, when shown, take the lower part.
+    scene->setGeometry(m_extras ? m_extras->SplitSceneArea(full) : full);
     scene->raise();
     scene->show();
 }

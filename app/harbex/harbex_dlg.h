@@ -12,6 +12,7 @@
 #include "sim/clock_tick.h"
 #include "sim/readouts.h"
 
+class CWindowExtras;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -56,8 +57,13 @@ public:
     QTimer* Clock() const { return m_clock; }
     // The simulated time shown in field 1006.
     double SimTime() const { return m_simClock.simTime; }
-    // The text last shown for an error that escaped a tick; empty when none did.
+    // The text last shown for an error that escaped a tick; empty when none did or a tick has
+    // succeeded since.
     QString TickErrorText() const;
+    // Units, lamps, plots and the rest beyond the template.
+    CWindowExtras* Extras() const { return m_extras; }
+    // Places the scene (and the plots beside it) in the window as it is now.
+    void LayOutScene() { PlaceSceneControl(); }
 
     QIcon m_hIcon;
     CJoyStick m_joystick;
@@ -73,6 +79,7 @@ private:
     void Tick();
     void PollJoystick();
     void ReportTickError(const std::string& text);
+    void ClearTickError();
     void PlaceSceneControl();
 
     SceneControl m_sceneControl;
@@ -84,6 +91,7 @@ private:
     QLabel* m_errorLabel = nullptr;
     std::string m_lastTickError;
     bool m_sceneFilled = false;
+    CWindowExtras* m_extras = nullptr;
     // Distance of the scene control from the right and bottom edges of the client area.
     int m_sceneRightMargin = 0;
     int m_sceneBottomMargin = 0;
