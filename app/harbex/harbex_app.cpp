@@ -1,13 +1,13 @@
 #include "harbex_app.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QString>
 
 #include "harbex_dlg.h"
 #include "input/joystick_question.h"
 #include "params/crane_parameters.h"
 #include "params/qsettings_store.h"
+#include "question_box.h"
 #include "sim/readouts.h"
 
 CHarbexApp theApp;
@@ -17,9 +17,7 @@ namespace {
 // The joystick's one question, as a message box with no owner window.
 bool AskWithMessageBox(const std::string& text, const std::string& caption)
 {
-    return QMessageBox::question(nullptr, QString::fromStdString(caption),
-                                 QString::fromStdString(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return AskYesOrNo(text, caption);
 }
 
 }  // namespace

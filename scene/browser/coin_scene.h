@@ -51,7 +51,11 @@ public:
     void SyncCamera();
 
     // Navigation by mouse movement in logical pixels; shortSide is the widget's smaller side.
+    // Upright (the default), turning goes about the world's vertical and tilts the line of sight
+    // up and down without ever tipping the horizon; otherwise it is a free trackball.
     void Orbit(float dx, float dy, float shortSide);
+    void SetUpright(bool upright) { m_upright = upright; }
+    bool Upright() const { return m_upright; }
     void Pan(float dx, float dy, float shortSide);
     // Positive steps move toward the point looked at.
     void Zoom(float steps);
@@ -67,6 +71,9 @@ public:
 private:
     void ClearViewpoints();
     float FieldOfView() const;
+    // The world's up direction in the frame of the operator's navigation.
+    SbVec3f UpInNavigationFrame() const;
+    void OrbitUpright(float dx, float dy, float perPixel);
 
     SoSeparator* m_root;
     SoPerspectiveCamera* m_camera;
@@ -79,6 +86,7 @@ private:
     SbVec3f m_offsetPosition{0, 0, 0};
     SbRotation m_offsetRotation;
     float m_focalDistance = 10.0f;
+    bool m_upright = true;
 };
 
 }  // namespace vrmlview
