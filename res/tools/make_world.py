@@ -247,7 +247,7 @@ w(f"    DEF Trolley Transform {{ translation {f(TROLLEY)} 0 0")
 w("      children [")
 # Two viewpoints that ride on the trolley: one just under its frame looking down at the spreader,
 # one beside the load at its working height, close enough to see it swing and skew.
-w(f"        Viewpoint {{ position 0 0 44.6 orientation {v4(look((0, 0, -1), (0, -1, 0)))} fieldOfView 1.05")
+w(f"        Viewpoint {{ position 0 0 44.6 orientation {v4(look((0, 0, -1), (0, -1, 0)))} fieldOfView 0.8")
 w("                     description \"Spreader: from the trolley down the cables\" }")
 w(f"        Viewpoint {{ position -6 -24 29 orientation {v4(look((6, 26, -9.5), (26, -6, 0)))} fieldOfView 0.75")
 w("                     description \"Load: beside the load, riding with the trolley\" }")

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -339,6 +340,8 @@ struct TextRow {
     bool number;
 };
 
+void PrintTo(const TextRow& row, std::ostream* os) { *os << '"' << row.text << '"'; }
+
 class NumberMarking : public testing::TestWithParam<TextRow> {};
 
 TEST_P(NumberMarking, FieldsWhoseTextIsNotANumberAreMarked)
@@ -437,6 +440,8 @@ struct AnswerRow {
     const char* press;
     bool yes;
 };
+
+void PrintTo(const AnswerRow& row, std::ostream* os) { *os << row.press; }
 
 class JoystickQuestion : public testing::TestWithParam<AnswerRow> {};
 

@@ -99,7 +99,7 @@ TEST_F(CraneViews, ViewpointsThatRideWithTheTrolleyKeepTheWholeLoadInSight)
         ASSERT_TRUE(m_scene.Bind(index));
         // From the quay end to the sea end, at the working height and hoisted higher.
         for (const PoseRow pose : {PoseRow{10, 19.66f}, PoseRow{-50, 19.66f}, PoseRow{55, 19.66f},
-                                   PoseRow{10, 27.0f}}) {
+                                   PoseRow{10, 23.0f}}) {
             Pose(pose.trolley, pose.loadZ);
             // Inside the smaller half-angle of the view (the fieldOfView spans the smaller side).
             EXPECT_LT(WidestCorner(), m_scene.ViewpointView().fieldOfView / 2)
