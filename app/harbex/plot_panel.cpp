@@ -188,6 +188,49 @@ QList<QPointF> CPlotPanel::SeriesPoints(Quantity quantity) const
     return m_charts[quantity].series->points();
 }
 
+QList<QPointF> CPlotPanel::PixelPoints(const std::vector<TraceRow>& rows, Quantity quantity,
+                                       double start, double seconds, int columns)
+{
+    QList<QPointF> points;
+    const auto add = [&](std::size_t i) {
+        points.append(QPointF(rows[i].time, ValueOf(rows[i], quantity)));
+    };
+    // Few enough rows: every one of them.
+    if (rows.size() <= static_cast<std::size_t>(2 * columns)) {
+        points.reserve(static_cast<qsizetype>(rows.size()));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            add(i);
+        return points;
+    }
+    // Otherwise per pixel column its lowest and highest row, in time order: the line drawn
+    // looks the same, and its cost follows the chart's width, not the window's length.
+    std::size_t i = 0;
+    while (i < rows.size()) {
+        const auto column = [&](std::size_t k) {
+            return static_cast<long>(std::floor((rows[k].time - start) / seconds * columns));
+        };
+        const long here = column(i);
+        std::size_t low = i, high = i;
+        for (; i < rows.size() && column(i) == here; ++i) {
+            const double v = ValueOf(rows[i], quantity);
+            if (v < ValueOf(rows[low], quantity))
+                low = i;
+            if (v > ValueOf(rows[high], quantity))
+                high = i;
+        }
+        // The run's first and newest rows are drawn always: the line ends at the value now.
+        const std::size_t from = std::min(low, high);
+        if (points.isEmpty() && from != 0)
+            add(0);
+        add(from);
+        if (low != high)
+            add(std::max(low, high));
+        if (i == rows.size() && std::max(low, high) != rows.size() - 1)
+            add(rows.size() - 1);
+    }
+    return points;
+}
+
 void CPlotPanel::Redraw()
 {
     // Paused or hidden: nothing new to draw, or nobody to see it.
@@ -203,22 +246,24 @@ void CPlotPanel::Redraw()
         end = std::max(rows.back().time, rows.front().time + m_windowSeconds);
     for (int q = 0; q < kQuantityCount; ++q) {
         Chart& c = m_charts[q];
-        QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(rows.size()));
+        const int columns = static_cast<int>(c.chart->plotArea().width());
+        const QList<QPointF> points = PixelPoints(rows, static_cast<Quantity>(q), end - m_windowSeconds,
+                                                  m_windowSeconds, columns > 0 ? columns : 400);
         double low = 0.0, high = 0.0;
-        for (const TraceRow& row : rows) {
-            const double v = ValueOf(row, static_cast<Quantity>(q));
-            if (points.isEmpty())
-                low = high = v;
-            low = std::min(low, v);
-            high = std::max(high, v);
-            points.append(QPointF(row.time, v));
+        for (const QPointF& p : points) {
+            if (&p == &points.front())
+                low = high = p.y();
+            low = std::min(low, p.y());
+            high = std::max(high, p.y());
         }
-        c.series->replace(points);
+        // Each change of an axis's range lays the line out anew: the axes move while the
+        // series is empty, so that the line is laid out once, with its new points.
+        c.series->clear();
         c.time->setRange(end - m_windowSeconds, end);
         const double span = std::max(high - low, kInfo[q].minimumSpan);
         const double middle = (high + low) / 2;
         c.value->setRange(middle - span * 0.55, middle + span * 0.55);
+        c.series->replace(points);
     }
 }
 

@@ -45,8 +45,13 @@ public:
 
     // The rows inside the plotted window, oldest first.
     std::vector<TraceRow> PlottedRows() const;
-    // A chart's series as drawn by the last redraw: (time, value) per row.
+    // A chart's series as drawn by the last redraw (see PixelPoints).
     QList<QPointF> SeriesPoints(Quantity quantity) const;
+    // The points a chart of `columns` pixels draws for the rows in [start, start + seconds]:
+    // every row while there are at most two per pixel, else per pixel its lowest and highest
+    // row. Each point is a row's (time, value).
+    static QList<QPointF> PixelPoints(const std::vector<TraceRow>& rows, Quantity quantity,
+                                      double start, double seconds, int columns);
     // The value of a quantity in a row (the trace column it plots).
     static double ValueOf(const TraceRow& row, Quantity quantity);
     // The charts' titles with their units.

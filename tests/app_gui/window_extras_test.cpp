@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -137,20 +139,66 @@ TEST(WindowPlots, PlottedSeriesAreTheTracesColumns)
         int column;
     } series[] = {{CPlotPanel::kLength, 2}, {CPlotPanel::kTrolley, 3}, {CPlotPanel::kWagon, 4},
                   {CPlotPanel::kSwing, 5},  {CPlotPanel::kSkew, 6},    {CPlotPanel::kSway, 8}};
+    // Each point drawn is a plotted row's (time, column), in time order, and the drawn line
+    // reaches the column's extremes (a chart narrower than the rows draws each pixel's lowest
+    // and highest row).
+    std::map<double, std::vector<double>> byTime;
+    for (std::size_t i = 1; i < plotted.size(); ++i) {
+        const std::vector<double> row = Columns(plotted[i]);
+        byTime[row[1]] = row;
+    }
     for (const auto& s : series) {
+        const std::string title = CPlotPanel::TitleOf(s.quantity).toStdString();
         const QList<QPointF> points = plots->SeriesPoints(s.quantity);
-        ASSERT_EQ(static_cast<std::size_t>(points.size()), plotted.size() - 1);
-        for (qsizetype i = 0; i < points.size(); ++i) {
-            const std::vector<double> row = Columns(plotted[static_cast<std::size_t>(i) + 1]);
-            ASSERT_EQ(points[i].x(), row[1]) << CPlotPanel::TitleOf(s.quantity).toStdString();
-            ASSERT_EQ(points[i].y(), row[static_cast<std::size_t>(s.column)])
-                << CPlotPanel::TitleOf(s.quantity).toStdString() << " row " << i;
+        ASSERT_GE(points.size(), 100) << title;
+        double low = 1e300, high = -1e300;
+        for (const auto& [time, row] : byTime) {
+            low = std::min(low, row[static_cast<std::size_t>(s.column)]);
+            high = std::max(high, row[static_cast<std::size_t>(s.column)]);
         }
+        double drawnLow = 1e300, drawnHigh = -1e300;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const auto row = byTime.find(points[i].x());
+            ASSERT_NE(row, byTime.end()) << title << " point " << i;
+            ASSERT_EQ(points[i].y(), row->second[static_cast<std::size_t>(s.column)]) << title << " point " << i;
+            if (i > 0) {
+                ASSERT_LT(points[i - 1].x(), points[i].x()) << title;
+            }
+            drawnLow = std::min(drawnLow, points[i].y());
+            drawnHigh = std::max(drawnHigh, points[i].y());
+        }
+        EXPECT_EQ(drawnLow, low) << title;
+        EXPECT_EQ(drawnHigh, high) << title;
+        EXPECT_EQ(points.front().x(), byTime.begin()->first) << title;
+        EXPECT_EQ(points.back().x(), byTime.rbegin()->first) << title;
     }
     // The run moved each plotted quantity but the trolley and the cable.
     for (auto q : {CPlotPanel::kSwing, CPlotPanel::kSway, CPlotPanel::kSkew, CPlotPanel::kWagon})
         EXPECT_NE(plots->SeriesPoints(q).front().y(), plots->SeriesPoints(q).back().y())
             << CPlotPanel::TitleOf(q).toStdString();
+}
+
+TEST(WindowPlots, PixelPointsKeepEveryRowOrEachPixelsExtremes)
+{
+    std::vector<TraceRow> rows;
+    for (int tick = 1; tick <= 200; ++tick) {
+        TraceRow row;
+        row.time = tick * 0.06;
+        row.swing = std::sin(tick * 0.37) + (tick == 77 ? 5.0 : 0.0);  // one spike
+        rows.push_back(row);
+    }
+    // Two rows per pixel or fewer: every row.
+    const QList<QPointF> all = CPlotPanel::PixelPoints(rows, CPlotPanel::kSwing, 0.0, 12.0, 100);
+    ASSERT_EQ(all.size(), 200);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(all[i], QPointF(rows[static_cast<std::size_t>(i)].time, rows[static_cast<std::size_t>(i)].swing));
+    // Ten pixels: at most two points each, in time order, the spike among them.
+    const QList<QPointF> few = CPlotPanel::PixelPoints(rows, CPlotPanel::kSwing, 0.0, 12.0, 10);
+    EXPECT_LE(few.size(), 22);
+    EXPECT_GE(few.size(), 10);
+    EXPECT_TRUE(few.contains(QPointF(rows[76].time, rows[76].swing)));
+    for (qsizetype i = 1; i < few.size(); ++i)
+        EXPECT_LT(few[i - 1].x(), few[i].x());
 }
 
 TEST(WindowPlots, RedrawOnlyForNewRowsAndAfreshOnReset)
@@ -179,7 +227,7 @@ TEST(WindowPlots, RedrawOnlyForNewRowsAndAfreshOnReset)
     t.Ticks(200);
     plots->SetWindowSeconds(6.0);
     plots->Redraw();
-    EXPECT_NEAR(plots->SeriesPoints(CPlotPanel::kSkew).size(), 100, 1);
+    EXPECT_NEAR(plots->PlottedRows().size(), 100, 1);
     QTemporaryDir folder;
     ASSERT_TRUE(plots->SavePng(folder.filePath("plots.png")));
     const QImage picture(folder.filePath("plots.png"));
