@@ -241,9 +241,13 @@ void CPlotPanel::Redraw()
 
     const std::vector<TraceRow> rows = PlottedRows();
     // The time axis spans the window; it fills from the left until the run is that long.
+    // The time axis moves in whole steps of kTimeStep: moving it relays its labels out, which
+    // costs more than the line, so not every frame does.
     double end = m_windowSeconds;
-    if (!rows.empty())
-        end = std::max(rows.back().time, rows.front().time + m_windowSeconds);
+    if (!rows.empty()) {
+        end = std::max(std::ceil(rows.back().time / kTimeStep) * kTimeStep,
+                       rows.front().time + m_windowSeconds);
+    }
     for (int q = 0; q < kQuantityCount; ++q) {
         Chart& c = m_charts[q];
         const int columns = static_cast<int>(c.chart->plotArea().width());
@@ -259,10 +263,16 @@ void CPlotPanel::Redraw()
         // Each change of an axis's range lays the line out anew: the axes move while the
         // series is empty, so that the line is laid out once, with its new points.
         c.series->clear();
-        c.time->setRange(end - m_windowSeconds, end);
+        if (c.time->min() != end - m_windowSeconds || c.time->max() != end)
+            c.time->setRange(end - m_windowSeconds, end);
+        // The value axis fits the line again only when it leaves the range or fills less than a
+        // third of it.
         const double span = std::max(high - low, kInfo[q].minimumSpan);
-        const double middle = (high + low) / 2;
-        c.value->setRange(middle - span * 0.55, middle + span * 0.55);
+        const double shown = c.value->max() - c.value->min();
+        if (low < c.value->min() || high > c.value->max() || span < shown / 3) {
+            const double middle = (high + low) / 2;
+            c.value->setRange(middle - span * 0.6, middle + span * 0.6);
+        }
         c.series->replace(points);
     }
 }

@@ -31,6 +31,8 @@ public:
     static constexpr double kMaxWindowSeconds = 600.0;
     // How often the charts may be redrawn.
     static constexpr int kFrameIntervalMs = 33;
+    // The time axis's end moves in steps of this many simulated seconds.
+    static constexpr double kTimeStep = 1.0;
 
     explicit CPlotPanel(QWidget* parent = nullptr);
 
