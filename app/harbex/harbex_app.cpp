@@ -1,7 +1,6 @@
 #include "harbex_app.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QString>
 
 #include <charconv>
@@ -13,6 +12,7 @@
 #include "params/qsettings_store.h"
 #include "pace.h"
 #include "scene_control.h"
+#include "question_box.h"
 #include "sim/readouts.h"
 #include "simulation_pacer.h"
 
@@ -27,9 +27,7 @@ long long windowStartNs = 0;
 // The joystick's one question, as a message box with no owner window.
 bool AskWithMessageBox(const std::string& text, const std::string& caption)
 {
-    const bool yes = QMessageBox::question(nullptr, QString::fromStdString(caption),
-                                           QString::fromStdString(text),
-                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const bool yes = AskYesOrNo(text, caption);
     windowStartNs = CPaceScheduler::SteadyNow()();
     return yes;
 }

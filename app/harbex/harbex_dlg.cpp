@@ -22,6 +22,7 @@
 #include "simulation_pacer.h"
 #include "tick_input.h"
 #include "view_notice.h"
+#include "window_extras.h"
 
 CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeSceneControl,
                        QWidget* parent)
@@ -31,6 +32,16 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
     m_hIcon = res::AppIcon();
     MarkAsMainWindow(this);
     BuildControls(makeSceneControl);
+    m_extras = new CWindowExtras(*this);
+    // The extras widen the window, and its minimum size may make it taller than the template:
+    // the scene keeps its margins to the edges as they are now.
+    if (m_sceneControl.widget) {
+        const QRect area = m_sceneControl.widget->geometry();
+        m_sceneRightMargin = width() - (area.x() + area.width());
+        m_sceneBottomMargin = height() - (area.y() + area.height());
+    }
+    if (m_extras->PlotsShown())
+        PlaceSceneControl();
     BindMessages();
     m_tickInput = new CTickInput(*this, joystickDevice, m_joystick);
 }
@@ -89,9 +100,8 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
 void CHarbexDlg::BindMessages()
 {
     // The message map, in its order: timer (the pacer calls OnTimer for every due tick),
-    // change of 1003, change of 1009, Reset, Configure; the size message is resizeEvent. Exit
-    // (bound by the template dialog as the default button, so Enter in a field ends the run too),
-    // Esc and the close box end the run alike.
+    // change of 1003, change of 1009, Reset, Configure; the size message is resizeEvent. Exit,
+    // Esc and the close box end the run alike; Enter in a field does not (the extras take it).
     if (QLineEdit* cgZ = Field(kLoadCgZ))
         connect(cgZ, &QLineEdit::textChanged, this, &CHarbexDlg::OnChangeLoadCgZ);
     if (QLineEdit* mass = Field(kLoadMass))
@@ -127,6 +137,7 @@ void CHarbexDlg::OnTimer()
 {
     try {
         Tick();
+        ClearTickError();
     } catch (const std::exception& error) {
         // The tick ends where it failed; the clock keeps running.
         ReportTickError(error.what());
@@ -170,6 +181,7 @@ void CHarbexDlg::Tick()
         throw;
     }
     m_tickInput->AfterTick(m_simClock.simTime);
+    m_extras->AfterTick(input);
 
     // From the 17th tick on the scene fills its area; once here, then on every resize.
     if (!m_sceneFilled && m_simClock.simTime > 1.0) {
@@ -189,6 +201,20 @@ void CHarbexDlg::ReportTickError(const std::string& text)
         m_errorLabel->setText(QString::fromStdString(text));
         m_errorLabel->setToolTip(QString::fromStdString(text));
         m_errorLabel->show();
+    }
+}
+
+void CHarbexDlg::ClearTickError()
+{
+    // The first tick that succeeds clears it, so the same error coming back is shown again. A
+    // runaway load stays named until its motion is steady again (WatchMotion).
+    if (m_lastTickError.empty() || m_lastTickError == m_unstableText)
+        return;
+    m_lastTickError.clear();
+    if (m_errorLabel) {
+        m_errorLabel->clear();
+        m_errorLabel->setToolTip(QString());
+        m_errorLabel->hide();
     }
 }
 
@@ -214,6 +240,7 @@ void CHarbexDlg::OnReset()
     // At once, as the button always did; the next tick's input says so too.
     theCraneData.stateInitialised = false;
     m_input.reset = true;
+    m_extras->OnReset();
 }
 
 void CHarbexDlg::OnConfigure()
@@ -243,9 +270,10 @@ void CHarbexDlg::PlaceSceneControl()
     // The control keeps its place right of the left-hand column and its margins to the
     // window's right and bottom edges.
     const QRect area = scene->geometry();
-    scene->setGeometry(area.x(), area.y(),
-                       std::max(0, width() - area.x() - m_sceneRightMargin),
-                       std::max(0, height() - area.y() - m_sceneBottomMargin));
+    const QRect full(area.x(), area.y(), std::max(0, width() - area.x() - m_sceneRightMargin),
+                     std::max(0, height() - area.y() - m_sceneBottomMargin));
+    // The plots, when shown, take the lower part.
+    scene->setGeometry(m_extras ? m_extras->SplitSceneArea(full) : full);
     scene->raise();
     scene->show();
 }

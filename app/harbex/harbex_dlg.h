@@ -14,6 +14,7 @@
 #include "sim/readouts.h"
 
 class CTickInput;
+class CWindowExtras;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -67,8 +68,13 @@ public:
     CSimulationPacer* Pacer() const { return m_pacer; }
     // The simulated time shown in field 1006.
     double SimTime() const { return m_simClock.simTime; }
-    // The text last shown for an error that escaped a tick; empty when none did.
+    // The text last shown for an error that escaped a tick; empty when none did or a tick has
+    // succeeded since.
     QString TickErrorText() const;
+    // Units, lamps, plots and the rest beyond the template.
+    CWindowExtras* Extras() const { return m_extras; }
+    // Places the scene (and the plots beside it) in the window as it is now.
+    void LayOutScene() { PlaceSceneControl(); }
 
     // Where the ticks' input comes from (stick, keys, a recording) and where the run is written.
     CTickInput& TickInput() const { return *m_tickInput; }
@@ -88,6 +94,7 @@ private:
     void ReportTickError(const std::string& text);
     // Names a load that runs away, in the view and where tick errors show, until it is steady.
     void WatchMotion();
+    void ClearTickError();
     void PlaceSceneControl();
 
     SceneControl m_sceneControl;
@@ -104,6 +111,7 @@ private:
     MotionWatch m_motionWatch;
     std::string m_unstableText;
     bool m_sceneFilled = false;
+    CWindowExtras* m_extras = nullptr;
     // Distance of the scene control from the right and bottom edges of the client area.
     int m_sceneRightMargin = 0;
     int m_sceneBottomMargin = 0;

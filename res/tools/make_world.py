@@ -35,6 +35,27 @@ def beam(p, q, t, app, ind="      ", round_=False):
     geo = f"Cylinder {{ radius {f(t/2)} height {f(L)} }}" if round_ else f"Box {{ size {f(t)} {f(L)} {f(t)} }}"
     w(f"{ind}Transform {{ translation {v3(m)} rotation {v3(r)} children Shape {{ appearance {use(app)} geometry {geo} }} }}")
 
+def look(forward, right):
+    # The VRML orientation (axis, angle) whose camera looks along forward with right as its +x.
+    n = lambda v: [x / math.sqrt(sum(y * y for y in v)) for x in v]
+    b = n([-x for x in forward]); r = n(right)
+    u = [b[1] * r[2] - b[2] * r[1], b[2] * r[0] - b[0] * r[2], b[0] * r[1] - b[1] * r[0]]
+    m = [[r[0], u[0], b[0]], [r[1], u[1], b[1]], [r[2], u[2], b[2]]]  # columns: camera axes
+    tr = m[0][0] + m[1][1] + m[2][2]
+    ang = math.acos(max(-1.0, min(1.0, (tr - 1) / 2)))
+    if ang < 1e-9: return (0, 0, 1, 0)
+    if abs(ang - math.pi) < 1e-6:
+        i = max(range(3), key=lambda k: m[k][k])
+        ax = [math.sqrt(max(0.0, (m[k][k] + 1) / 2)) for k in range(3)]
+        for k in range(3):
+            if k != i and m[i][k] < 0: ax[k] = -ax[k]
+        return (*ax, ang)
+    ax = [m[2][1] - m[1][2], m[0][2] - m[2][0], m[1][0] - m[0][1]]
+    l = math.sqrt(sum(x * x for x in ax))
+    return (ax[0] / l, ax[1] / l, ax[2] / l, ang)
+
+def v4(r): return " ".join("0" if abs(x) < 5e-7 else "%.6f" % x for x in r)
+
 def cyl(c, radius, height, axis, app, ind="      "):
     r = {"x": (0, 0, 1, -math.pi / 2), "y": (1, 0, 0, 0), "z": (1, 0, 0, math.pi / 2)}[axis]
     w(f"{ind}Transform {{ translation {v3(c)} rotation {v3(r)} children Shape {{ appearance {use(app)} geometry Cylinder {{ radius {f(radius)} height {f(height)} }} }} }}")
@@ -74,8 +95,14 @@ w("Transform {")
 w("  rotation 1 0 0 -1.5707963")
 w("  children [")
 w("    # The first viewpoint is bound at load; both follow the trolley along x.")
-w("    DEF Master Viewpoint { position 10 0 100 orientation 0 0 1 0 fieldOfView 0.785398")
-w("                           description \"Master: top view over the trolley\" }")
+# The top view looks down on the load from 20 m land-side of the trolley: the wagons and their
+# sheaves hang straight above the load, so a view from exactly above always sees it through
+# them; from here the line of sight passes outside the trolley's frame. Screen-up is the sea.
+TOP_BACK = 20.0
+w(f"    Transform {{ translation {f(-TOP_BACK)} 0 0 children")
+w(f"      DEF Master Viewpoint {{ position 10 0 100 orientation {v4(look(( TOP_BACK, 0, -80), (0, -1, 0)))} fieldOfView 0.785398")
+w("                             description \"Master: top view over the trolley (the load from above)\" }")
+w("    }")
 w("    DEF Chase Viewpoint { position 10 -200 30 orientation 1 0 0 1.5533430 fieldOfView 0.45")
 w("                          description \"Chase: side view along the quay\" }")
 w("    DirectionalLight { direction -0.3 0.4 -0.87 intensity 0.45 ambientIntensity 1 }")
@@ -223,6 +250,12 @@ def cable_pose(upper, lower):
     return l - 0.75, (-d[1], d[0], 0, a)
 w(f"    DEF Trolley Transform {{ translation {f(TROLLEY)} 0 0")
 w("      children [")
+# Two viewpoints that ride on the trolley: one just under its frame looking down at the spreader,
+# one beside the load at its working height, close enough to see it swing and skew.
+w(f"        Viewpoint {{ position 0 0 44.6 orientation {v4(look((0, 0, -1), (0, -1, 0)))} fieldOfView 0.8")
+w("                     description \"Spreader: from the trolley down the cables\" }")
+w(f"        Viewpoint {{ position -6 -24 29 orientation {v4(look((6, 26, -9.5), (26, -6, 0)))} fieldOfView 0.75")
+w("                     description \"Load: beside the load, riding with the trolley\" }")
 # an open frame on the girders: end carriages on the rails, two cross beams ahead of and behind
 # the load, and a light hanger rail for each wagon
 for y in (-G, G):

@@ -262,9 +262,76 @@ void CoinScene::FitClippingPlanes(const View& view)
         m_camera->farDistance = farDistance;
 }
 
+SbVec3f CoinScene::UpInNavigationFrame() const
+{
+    // Up is +y above the world (its root turns the crane's z-up into VRML's y-up).
+    SbVec3f up(0, 1, 0);
+    if (m_bound >= 0) {
+        SoPath* path = m_viewpoints[m_bound];
+        auto* viewpoint = static_cast<SoVRMLViewpoint*>(path->getTail());
+        SoGetMatrixAction matrix{SbViewportRegion()};
+        matrix.apply(path);
+        SbVec3f local;
+        matrix.getInverse().multDirMatrix(up, local);
+        viewpoint->orientation.getValue().inverse().multVec(local, up);
+    }
+    return Normalised(up);
+}
+
+void CoinScene::OrbitUpright(float dx, float dy, float perPixel)
+{
+    const SbVec3f up = UpInNavigationFrame();
+    SbVec3f right, ahead;
+    m_offsetRotation.multVec(SbVec3f(1, 0, 0), right);
+    m_offsetRotation.multVec(SbVec3f(0, 0, -1), ahead);
+    const SbVec3f focus = m_offsetPosition + ahead * m_focalDistance;
+
+    // Sideways about the vertical; up and down about the level right-hand axis, stopping short
+    // of looking straight up or down, where the turn would carry the view over the top.
+    SbRotation turn(up, -dx * perPixel);
+    SbVec3f level = right - up * right.dot(up);
+    if (level.length() > 1e-4f) {
+        level.normalize();
+        const SbRotation tilt(level, -dy * perPixel);
+        SbVec3f tilted;
+        tilt.multVec(ahead, tilted);
+        const float kSteepest = 0.9998f;
+        if (std::fabs(tilted.dot(up)) < kSteepest || std::fabs(tilted.dot(up)) < std::fabs(ahead.dot(up)))
+            turn = tilt * turn;
+    }
+    SbVec3f fromFocus;
+    turn.multVec(m_offsetPosition - focus, fromFocus);
+    m_offsetPosition = focus + fromFocus;
+
+    // Square the camera up: its right-hand axis level, whatever came before.
+    SbVec3f newAhead, newRight;
+    const SbRotation turned = m_offsetRotation * turn;
+    turned.multVec(SbVec3f(0, 0, -1), newAhead);
+    turned.multVec(SbVec3f(1, 0, 0), newRight);
+    SbVec3f side = newAhead.cross(up);
+    if (side.length() < 1e-4f)
+        side = newRight - up * newRight.dot(up);  // looking straight down: keep the turn's right
+    if (side.length() < 1e-6f) {
+        m_offsetRotation = turned;
+        return;
+    }
+    side.normalize();
+    const SbVec3f back = Normalised(-newAhead);
+    const SbVec3f cameraUp = back.cross(side);
+    const SbMatrix axes(side[0], side[1], side[2], 0,
+                        cameraUp[0], cameraUp[1], cameraUp[2], 0,
+                        back[0], back[1], back[2], 0,
+                        0, 0, 0, 1);
+    m_offsetRotation = SbRotation(axes);
+}
+
 void CoinScene::Orbit(float dx, float dy, float shortSide)
 {
     const float perPixel = static_cast<float>(M_PI) / std::max(shortSide, 1.0f);
+    if (m_upright) {
+        OrbitUpright(dx, dy, perPixel);
+        return;
+    }
     SbVec3f up, right, ahead;
     m_offsetRotation.multVec(SbVec3f(0, 1, 0), up);
     m_offsetRotation.multVec(SbVec3f(1, 0, 0), right);

@@ -48,7 +48,11 @@ public:
     void SyncCamera();
 
     // Navigation by mouse movement in logical pixels; shortSide is the widget's smaller side.
+    // Upright (the default), turning goes about the world's vertical and tilts the line of sight
+    // up and down without ever tipping the horizon; otherwise it is a free trackball.
     void Orbit(float dx, float dy, float shortSide);
+    void SetUpright(bool upright) { m_upright = upright; }
+    bool Upright() const { return m_upright; }
     void Pan(float dx, float dy, float shortSide);
     // Positive steps move toward the point looked at.
     void Zoom(float steps);
@@ -66,6 +70,9 @@ private:
     float FieldOfView() const;
     void MeasureWorld();
     void FitClippingPlanes(const View& view);
+    // The world's up direction in the frame of the operator's navigation.
+    SbVec3f UpInNavigationFrame() const;
+    void OrbitUpright(float dx, float dy, float perPixel);
 
     SoSeparator* m_root;
     SoPerspectiveCamera* m_camera;
@@ -81,6 +88,7 @@ private:
 
     // The world's bounds when it was loaded or a viewpoint bound (the moving parts stay inside).
     SbBox3f m_bounds;
+    bool m_upright = true;
 };
 
 }  // namespace vrmlview

@@ -302,6 +302,10 @@ void VrmlBrowserWidget::RequestFrame()
         d->frameWait.start(static_cast<int>((wait + 999'999) / 1'000'000));
 }
 
+void VrmlBrowserWidget::SetUpright(bool upright) { d->scene.SetUpright(upright); }
+
+bool VrmlBrowserWidget::Upright() const { return d->scene.Upright(); }
+
 void VrmlBrowserWidget::initializeGL()
 {
     // A widget moved to another window gets a new context: the old one has been given up.
@@ -419,6 +423,9 @@ void VrmlBrowserWidget::keyPressEvent(QKeyEvent* event)
         if (count > 0)
             BindViewpoint((BoundViewpoint() + count - 1) % count);
         break;
+    case Qt::Key_U:
+        SetUpright(!Upright());
+        break;
     default:
         return QOpenGLWidget::keyPressEvent(event);
     }
@@ -437,9 +444,26 @@ void VrmlBrowserWidget::contextMenuEvent(QContextMenuEvent* event)
     if (descriptions.isEmpty())
         menu.addAction(tr("No viewpoints"))->setEnabled(false);
     menu.addSeparator();
+    // The keys that do the same while the view has the focus.
+    const int count = static_cast<int>(descriptions.size());
+    QAction* next = menu.addAction(tr("Next viewpoint\tPage Down"), this, [this, count] {
+        BindViewpoint((BoundViewpoint() + 1) % count);
+    });
+    QAction* previous = menu.addAction(tr("Previous viewpoint\tPage Up"), this, [this, count] {
+        BindViewpoint((BoundViewpoint() + count - 1) % count);
+    });
+    next->setEnabled(count > 0);
+    previous->setEnabled(count > 0);
     QAction* back = menu.addAction(tr("Back to the viewpoint\tHome"), this,
                                    [this] { ReturnToViewpoint(); });
     back->setEnabled(HasWorld());
+    QAction* upright = menu.addAction(tr("Upright turning (drag turns about the vertical)\tU"),
+                                      this, [this](bool on) { SetUpright(on); });
+    upright->setCheckable(true);
+    upright->setChecked(Upright());
+    menu.addSeparator();
+    menu.addAction(tr("Drag: turn   Shift+drag or middle button: move   Wheel: nearer or farther"))
+        ->setEnabled(false);
     // What the window adds to the view (the key legend).
     if (!actions().isEmpty()) {
         menu.addSeparator();

@@ -53,6 +53,10 @@ public:
     bool BindViewpoint(const QString& description);
     // Back to the bound viewpoint after the operator has looked around.
     void ReturnToViewpoint();
+    // Dragging turns about the vertical and never tips the horizon (on by default; key U), or
+    // is a free trackball.
+    void SetUpright(bool upright);
+    bool Upright() const;
 
     // Frames drawn so far.
     long long FramesDrawn() const;

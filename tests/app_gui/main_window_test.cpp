@@ -456,7 +456,8 @@ void PrintTo(const EndRow& row, std::ostream* os) { *os << row.how; }
 
 class RunEnds : public testing::TestWithParam<EndRow> {};
 
-TEST_P(RunEnds, ByExitEnterEscOrCloseBox)
+// Enter in a field no longer ends the run (window_extras_test.cpp).
+TEST_P(RunEnds, ByExitEscOrCloseBox)
 {
     const std::string how = GetParam().how;
     WindowTest t;
@@ -464,8 +465,6 @@ TEST_P(RunEnds, ByExitEnterEscOrCloseBox)
     QTimer::singleShot(200, [&] {
         if (how == "exit")
             QTest::mouseClick(t.window->Control<QPushButton>(CHarbexDlg::kExit), Qt::LeftButton);
-        else if (how == "enter in mass")
-            QTest::keyClick(t.window->Field(CHarbexDlg::kLoadMass), Qt::Key_Return);
         else if (how == "esc")
             QTest::keyClick(t.window.get(), Qt::Key_Escape);
         else
@@ -481,7 +480,6 @@ TEST_P(RunEnds, ByExitEnterEscOrCloseBox)
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, RunEnds,
                          testing::Values(EndRow{"exit", QDialog::Accepted},
-                                         EndRow{"enter in mass", QDialog::Accepted},
                                          EndRow{"esc", QDialog::Rejected},
                                          EndRow{"close box", QDialog::Rejected}));
 

@@ -143,9 +143,11 @@ TEST_F(BrowserWidget, ViewpointsAreOfferedByDescription)
 {
     LoadCrane();
     const QStringList viewpoints = m_widget->ViewpointDescriptions();
-    ASSERT_EQ(viewpoints.size(), 2);
+    ASSERT_EQ(viewpoints.size(), 4);
     EXPECT_TRUE(viewpoints[0].startsWith("Master"));
     EXPECT_TRUE(viewpoints[1].startsWith("Chase"));
+    EXPECT_TRUE(viewpoints[2].startsWith("Spreader"));
+    EXPECT_TRUE(viewpoints[3].startsWith("Load"));
     EXPECT_EQ(m_widget->BoundViewpoint(), 0);  // the first one is bound at load
 
     const QImage top = Grab();
@@ -153,10 +155,12 @@ TEST_F(BrowserWidget, ViewpointsAreOfferedByDescription)
     EXPECT_EQ(m_widget->BoundViewpoint(), 1);
     EXPECT_GT(gltest::ChangedPixels(top, Grab()), 10000);
 
-    EXPECT_FALSE(m_widget->BindViewpoint(2));
+    EXPECT_FALSE(m_widget->BindViewpoint(4));
     EXPECT_FALSE(m_widget->BindViewpoint(QStringLiteral("Nowhere")));
     EXPECT_EQ(m_widget->BoundViewpoint(), 1);
 
+    // Page Down goes on to the next and round from the last to the first.
+    EXPECT_TRUE(m_widget->BindViewpoint(viewpoints.size() - 1));
     QKeyEvent next(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QCoreApplication::sendEvent(m_widget.get(), &next);
     EXPECT_EQ(m_widget->BoundViewpoint(), 0);

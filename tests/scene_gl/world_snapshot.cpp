@@ -61,12 +61,18 @@ int main(int argc, char** argv)
 
     theCraneParameters = DefaultCraneParameters();
     bool ok = true;
+    // Every viewpoint, named by the first word of its description.
+    const auto saveAll = [&](const QString& pose) {
+        const QStringList viewpoints = view.ViewpointDescriptions();
+        for (int i = 0; i < viewpoints.size(); ++i) {
+            const QString name = viewpoints[i].section(QLatin1Char(':'), 0, 0).toLower();
+            ok &= Save(view, i, prefix + "-" + pose + (i == 0 ? QString() : "-" + name) + ".png");
+        }
+    };
     Run(1, 0.0f);
-    ok &= Save(view, 0, prefix + "-initial.png");
-    ok &= Save(view, 1, prefix + "-initial-chase.png");
+    saveAll(QStringLiteral("initial"));
     // The trolley drives toward the sea at 0.15 m per tick, then the load swings behind it.
     Run(150, -0.15f);
-    ok &= Save(view, 0, prefix + "-moving.png");
-    ok &= Save(view, 1, prefix + "-moving-chase.png");
+    saveAll(QStringLiteral("moving"));
     return ok ? 0 : 1;
 }
