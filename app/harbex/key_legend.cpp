@@ -5,10 +5,12 @@
 #include <QVBoxLayout>
 
 #include "input/keyboard_drive.h"
+#include "view_overlay.h"
 
 CKeyLegend::CKeyLegend(QWidget* mainWindow, QWidget* view) : QFrame(mainWindow), m_view(view)
 {
     setObjectName(QStringLiteral("keyLegend"));
+    MakeViewOverlay(this);
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     QPalette shade = palette();

@@ -15,6 +15,7 @@
 #include "sim/crane_data.h"
 #include "sim/trace_row.h"
 #include "slider_from_axis.h"
+#include "view_overlay.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ CTickInput::CTickInput(CHarbexDlg& window, JoystickDevice& device, CJoyStick& jo
     }
     m_notice = new QLabel(&window);
     m_notice->setObjectName(QStringLiteral("inputNotice"));
+    MakeViewOverlay(m_notice);
     m_notice->setStyleSheet(QStringLiteral("background: rgba(255,255,240,230); padding: 3px;"));
     m_notice->hide();
     UpdateSource();

@@ -2,9 +2,12 @@
 
 #include <QEvent>
 
+#include "view_overlay.h"
+
 CViewNotice::CViewNotice(QWidget* view, QWidget* parent) : QLabel(parent), m_view(view)
 {
     setObjectName(QStringLiteral("viewNotice"));
+    MakeViewOverlay(this);
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
     setMargin(8);
