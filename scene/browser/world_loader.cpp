@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/misc/SoBase.h>
 #include <Inventor/nodes/SoNode.h>
 
@@ -37,6 +39,16 @@ void ReturnCoin()
     waiting.swap(theUnrefsWaiting);
     for (SoBase* object : waiting)
         object->unref();
+}
+
+// What showing a world asks of it first, done here while the loader still has Coin: its bounding
+// box (the view measures the world to place the camera), cached by its groups.
+void WarmUp(SoNode* world)
+{
+    if (!world)
+        return;
+    SoGetBoundingBoxAction box{SbViewportRegion()};
+    box.apply(world);
 }
 
 }  // namespace
@@ -95,6 +107,7 @@ void WorldLoader::Start(const QString& path, const WorldLimits& limits)
     const int serial = ++m_serial;
     job->thread = std::thread([this, job, path, limits, serial] {
         job->result = ReadWorld(path, limits);
+        WarmUp(job->result.world);
         QMetaObject::invokeMethod(this, [this, serial] {
             if (m_job && serial == m_serial)
                 emit finished();
