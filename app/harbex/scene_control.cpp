@@ -44,9 +44,12 @@ SceneControl MakeBrowserControl(QWidget* parent)
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
         auto* browser = new VrmlBrowserWidget(parent);
+        browser->SetLoadsInBackground(true);
         return {browser, browser, browser};
     }
     auto* browser = new VrmlBrowserWidget;
+    // The world is read while the clock runs; the scene link's sends find no nodes until it is in.
+    browser->SetLoadsInBackground(true);
     auto* holder = new SceneHolder(browser, parent);
     return {holder, browser, browser};
 }

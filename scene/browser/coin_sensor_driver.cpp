@@ -34,6 +34,18 @@ public:
         Schedule();
     }
 
+    void Hold(bool hold)
+    {
+        if (hold) {
+            SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr);
+            m_idle.stop();
+            m_timer.stop();
+        } else {
+            SoDB::getSensorManager()->setChangedCallback(&SensorDriver::Changed, this);
+            Schedule();
+        }
+    }
+
     void Schedule()
     {
         SoSensorManager* sensors = SoDB::getSensorManager();
@@ -74,6 +86,12 @@ void DriveCoinSensors()
         delete driver;
         driver = nullptr;
     });
+}
+
+void HoldCoinSensors(bool hold)
+{
+    if (driver)
+        driver->Hold(hold);
 }
 
 void ProcessCoinSensors()

@@ -10,6 +10,7 @@
 #include <Inventor/nodes/SoNode.h>
 
 #include "scene/browser/coin_paths.h"
+#include "scene/browser/world_loader.h"
 
 namespace vrmlview {
 
@@ -50,7 +51,7 @@ public:
     {
         m_node->ref();
     }
-    ~FieldHandle() { m_node->unref(); }
+    ~FieldHandle() { UnrefWhenCoinIsBack(m_node); }
     FieldHandle(const FieldHandle&) = delete;
     FieldHandle& operator=(const FieldHandle&) = delete;
 
@@ -80,6 +81,10 @@ public:
     {
         if (!value)
             return com::E_FAIL;
+        // While a world loads, Coin is not ours to touch: the value is dropped, as for a node
+        // that is not there.
+        if (CoinIsLent())
+            return com::S_OK;
         // The value the field has already changes nothing: Coin is not told, so the caches
         // above the node stay and no frame is asked for.
         SoSFVec3f* field = m_field.Field<SoSFVec3f>();
@@ -107,6 +112,8 @@ public:
     {
         if (!value)
             return com::E_FAIL;
+        if (CoinIsLent())
+            return com::S_OK;
         float q[4];
         RotationQuaternion(value, q);
         // Set as a quaternion: Coin's axis-and-angle form warns about a zero axis. Compared
@@ -141,7 +148,7 @@ public:
     }
     com::HRESULT ReadValue(float* value) override
     {
-        if (!value)
+        if (!value || CoinIsLent())
             return com::E_FAIL;
         const SbVec3f& v = m_field.Field<SoSFVec3f>()->getValue();
         value[0] = v[0];
@@ -177,7 +184,7 @@ void WorldLink::SetRoot(SoNode* newRoot)
 
 SoNode* WorldLink::FindNode(const std::string& defName)
 {
-    if (!root || defName.empty())
+    if (!root || defName.empty() || CoinIsLent())
         return nullptr;
     const auto known = m_found.find(defName);
     if (known != m_found.end())
@@ -245,7 +252,7 @@ EaiNode::EaiNode(SoNode* node, std::shared_ptr<WorldLink> link)
     m_node->ref();
 }
 
-EaiNode::~EaiNode() { m_node->unref(); }
+EaiNode::~EaiNode() { UnrefWhenCoinIsBack(m_node); }
 
 com::HRESULT EaiNode::QueryInterface(const com::IID& iid, void** out)
 {
@@ -257,6 +264,8 @@ com::HRESULT EaiNode::LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** 
     if (!eventIn)
         return com::E_FAIL;
     *eventIn = nullptr;
+    if (CoinIsLent())
+        return com::S_OK;
     SoField* field = FindField(m_node, com::NarrowString(fieldName), true);
     if (!field || field->getFieldType() == SoField::EVENTOUT_FIELD)
         return com::S_OK;
@@ -272,6 +281,8 @@ com::HRESULT EaiNode::LookUpEventOut(com::BSTR fieldName, vrml::IVrmlExEventOut*
     if (!eventOut)
         return com::E_FAIL;
     *eventOut = nullptr;
+    if (CoinIsLent())
+        return com::S_OK;
     SoField* field = FindField(m_node, com::NarrowString(fieldName), false);
     if (!field || field->getFieldType() == SoField::EVENTIN_FIELD)
         return com::S_OK;

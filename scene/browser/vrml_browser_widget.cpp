@@ -32,6 +32,7 @@
 #include "scene/browser/coin_scene.h"
 #include "scene/browser/coin_sensor_driver.h"
 #include "scene/browser/eai_objects.h"
+#include "scene/browser/world_loader.h"
 #include "scene/browser/world_lookup.h"
 #include "scene/browser/world_reader.h"
 
@@ -48,7 +49,9 @@ public:
           browser(new vrmlview::EaiBrowser(link)),
           control(new vrmlview::EaiControl(
               [widget](const std::string& url) {
-                  return widget->LoadWorld(QString::fromStdString(url));
+                  const QString world = QString::fromStdString(url);
+                  return widget->d->loadsInBackground ? widget->StartLoadingWorld(world)
+                                               : widget->LoadWorld(world);
               },
               browser)),
           worldSensor(&Private::WorldChanged, widget)
@@ -57,6 +60,8 @@ public:
             widget->d->sentSinceSensor = true;
             widget->RequestFrame();
         };
+        QObject::connect(&loader, &vrmlview::WorldLoader::finished, widget,
+                         [widget] { widget->FinishLoading(); });
         frameWait.setSingleShot(true);
         frameWait.setTimerType(Qt::PreciseTimer);
         QObject::connect(&frameWait, &QTimer::timeout, widget, [widget] { widget->update(); });
@@ -72,6 +77,64 @@ public:
         browser->Release();
     }
 
+    // The world file a URL names, or empty with the reason in error.
+    static QString FindWorldFile(const QString& url, QString* error)
+    {
+        const QStringList candidates =
+            vrmlview::WorldCandidates(url, QDir::currentPath(), vrmlview::ResourceFolder());
+        for (const QString& candidate : candidates) {
+            if (QFileInfo(candidate).isFile())
+                return candidate;
+        }
+        if (candidates.isEmpty())
+            *error = tr("The 3-D world \"%1\" is not a local file.").arg(url);
+        else
+            *error = tr("The 3-D world \"%1\" was not found.\nLooked for:\n%2")
+                         .arg(url, candidates.join(QLatin1Char('\n')));
+        return {};
+    }
+
+    static QString ReadFailure(const QString& file, const vrmlview::WorldRead& read)
+    {
+        return read.world ? QString()
+                          : tr("The 3-D world could not be read from\n%1\n%2").arg(file, read.error);
+    }
+
+    // Shows world (null: none, with the failure) in place of the one shown; takes its reference.
+    void Show(SoNode* world, const QString& error, const QStringList& worldNotes)
+    {
+        worldSensor.detach();
+        scene.SetWorld(world);
+        link->SetRoot(world);
+        failure = error;
+        notes = worldNotes;
+        background = Qt::black;
+        if (!world)
+            return;
+        // VRML's default background is black; a Background node's first sky colour replaces it.
+        SoSearchAction search;
+        search.setType(SoVRMLBackground::getClassTypeId());
+        search.apply(world);
+        if (SoPath* path = search.getPath()) {
+            auto* sky = static_cast<SoVRMLBackground*>(vrmlview::FoundNode(path));
+            if (sky->skyColor.getNum() > 0) {
+                const SbColor& c = sky->skyColor[0];
+                background = QColor::fromRgbF(c[0], c[1], c[2]);
+            }
+        }
+        worldSensor.attach(world);
+        world->unref();
+    }
+
+    // Gives up a background read that a newer load overtakes.
+    void DropBackgroundRead()
+    {
+        const vrmlview::WorldRead left = loader.TakeResult();
+        if (left.world)
+            left.world->unref();
+        loadingFile.clear();
+    }
+
     // A change inside the world that did not come through a send (an animation of the world).
     static void WorldChanged(void* data, SoSensor*)
     {
@@ -84,6 +147,10 @@ public:
             widget->RequestFrame();
     }
 
+    // The members below make Coin objects: a world that another view is reading comes first.
+    struct CoinIsBack {
+        CoinIsBack() { vrmlview::TakeCoinBack(); }
+    } coinIsBack;
     vrmlview::CoinScene scene;
     std::shared_ptr<vrmlview::WorldLink> link;
     vrmlview::EaiBrowser* browser;
@@ -93,10 +160,16 @@ public:
     QStringList notes;
     QColor background{Qt::black};
 
+    // The world read in the background, and its file while it is read.
+    vrmlview::WorldLoader loader;
+    QString loadingFile;
+    bool loadsInBackground = false;
+
     // One render action per GL context, with its own cache context id.
     SoGLRenderAction* render = nullptr;
     std::uint32_t cacheContext = 0;
     QMetaObject::Connection contextGoes;
+    bool newContext = false;  // the render action is made at the first frame Coin is here for
     bool painting = false;
 
     Drag drag = Drag::None;
@@ -180,6 +253,8 @@ VrmlBrowserWidget::VrmlBrowserWidget(QWidget* parent)
 
 VrmlBrowserWidget::~VrmlBrowserWidget()
 {
+    // A read in progress ends first: what goes below is Coin's.
+    vrmlview::TakeCoinBack();
     // The context goes with the base class, after this object: give Coin its leave now.
     if (d->render) {
         makeCurrent();
@@ -204,56 +279,51 @@ vrml::IVrmlExBrowser* VrmlBrowserWidget::GetBrowser()
 
 bool VrmlBrowserWidget::LoadWorld(const QString& url)
 {
-    const QStringList candidates =
-        vrmlview::WorldCandidates(url, QDir::currentPath(), vrmlview::ResourceFolder());
-    QString found;
-    for (const QString& candidate : candidates) {
-        if (QFileInfo(candidate).isFile()) {
-            found = candidate;
-            break;
-        }
-    }
-
+    vrmlview::TakeCoinBack();
+    d->DropBackgroundRead();
     QString error;
-    SoNode* world = nullptr;
-    QStringList notes;
-    if (candidates.isEmpty()) {
-        error = tr("The 3-D world \"%1\" is not a local file.").arg(url);
-    } else if (found.isEmpty()) {
-        error = tr("The 3-D world \"%1\" was not found.\nLooked for:\n%2")
-                    .arg(url, candidates.join(QLatin1Char('\n')));
-    } else {
-        vrmlview::WorldRead read = vrmlview::ReadWorld(found);
-        world = read.world;
-        notes = read.notes;
-        if (!world)
-            error = tr("The 3-D world could not be read from\n%1\n%2").arg(found, read.error);
+    const QString found = Private::FindWorldFile(url, &error);
+    vrmlview::WorldRead read;
+    if (!found.isEmpty()) {
+        read = vrmlview::ReadWorld(found);
+        error = Private::ReadFailure(found, read);
     }
-
-    d->worldSensor.detach();
-    d->scene.SetWorld(world);
-    d->link->SetRoot(world);
-    d->failure = error;
-    d->notes = notes;
-    d->background = Qt::black;
-    if (world) {
-        // VRML's default background is black; a Background node's first sky colour replaces it.
-        SoSearchAction search;
-        search.setType(SoVRMLBackground::getClassTypeId());
-        search.apply(world);
-        if (SoPath* path = search.getPath()) {
-            auto* sky = static_cast<SoVRMLBackground*>(vrmlview::FoundNode(path));
-            if (sky->skyColor.getNum() > 0) {
-                const SbColor& c = sky->skyColor[0];
-                d->background = QColor::fromRgbF(c[0], c[1], c[2]);
-            }
-        }
-        d->worldSensor.attach(world);
-        world->unref();
-    }
+    d->Show(read.world, error, read.notes);
     update();
-    return world != nullptr;
+    return read.world != nullptr;
 }
+
+bool VrmlBrowserWidget::StartLoadingWorld(const QString& url)
+{
+    vrmlview::TakeCoinBack();
+    d->DropBackgroundRead();
+    QString error;
+    const QString found = Private::FindWorldFile(url, &error);
+    // The world shown so far goes now: the GUI thread holds nothing of Coin while the new one is
+    // read.
+    d->Show(nullptr, error, {});
+    update();
+    if (found.isEmpty())
+        return false;
+    d->loadingFile = found;
+    d->loader.Start(found);
+    return true;
+}
+
+void VrmlBrowserWidget::FinishLoading()
+{
+    const vrmlview::WorldRead read = d->loader.TakeResult();
+    const QString file = d->loadingFile;
+    d->loadingFile.clear();
+    const bool loaded = read.world != nullptr;
+    d->Show(read.world, Private::ReadFailure(file, read), read.notes);
+    update();
+    emit loadFinished(loaded);
+}
+
+bool VrmlBrowserWidget::IsLoading() const { return d->loader.Reading(); }
+
+void VrmlBrowserWidget::SetLoadsInBackground(bool background) { d->loadsInBackground = background; }
 
 bool VrmlBrowserWidget::HasWorld() const { return d->scene.World() != nullptr; }
 
@@ -263,6 +333,9 @@ QStringList VrmlBrowserWidget::WorldNotes() const { return d->notes; }
 
 QStringList VrmlBrowserWidget::ViewpointDescriptions() const
 {
+    // While a world is read (here or in another view) Coin is not the GUI thread's to use.
+    if (vrmlview::CoinIsLent())
+        return {};
     return d->scene.ViewpointDescriptions();
 }
 
@@ -270,7 +343,7 @@ int VrmlBrowserWidget::BoundViewpoint() const { return d->scene.BoundViewpoint()
 
 bool VrmlBrowserWidget::BindViewpoint(int index)
 {
-    if (index < 0 || !d->scene.Bind(index))
+    if (index < 0 || vrmlview::CoinIsLent() || !d->scene.Bind(index))
         return false;
     update();
     return true;
@@ -283,6 +356,8 @@ bool VrmlBrowserWidget::BindViewpoint(const QString& description)
 
 void VrmlBrowserWidget::ReturnToViewpoint()
 {
+    if (vrmlview::CoinIsLent())
+        return;
     d->scene.ResetNavigation();
     update();
 }
@@ -308,18 +383,16 @@ bool VrmlBrowserWidget::Upright() const { return d->scene.Upright(); }
 
 void VrmlBrowserWidget::initializeGL()
 {
-    // A widget moved to another window gets a new context: the old one has been given up.
-    if (d->render) {
-        delete d->render;
-        d->render = nullptr;
-    }
-    d->cacheContext = SoGLCacheContextElement::getUniqueCacheContext();
-    d->render = new SoGLRenderAction(SbViewportRegion());
-    d->render->setCacheContext(d->cacheContext);
-    d->render->setTransparencyType(SoGLRenderAction::SORTED_OBJECT_BLEND);
+    // A widget moved to another window gets a new context: the old one has been given up. The
+    // render action for the new one is made by the first frame that may use Coin (a world may
+    // be read now).
+    d->newContext = true;
 
     disconnect(d->contextGoes);
     d->contextGoes = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        if (!d->render)
+            return;
+        vrmlview::TakeCoinBack();
         makeCurrent();
         SoContextHandler::destructingContext(d->cacheContext);
         delete d->render;
@@ -335,13 +408,30 @@ void VrmlBrowserWidget::paintGL()
     d->painting = true;
     d->sinceFrame.start();
     ++d->frames;
-    vrmlview::ProcessCoinSensors();
+    const bool coinHere = !vrmlview::CoinIsLent();
+    if (coinHere) {
+        vrmlview::ProcessCoinSensors();
+        if (d->newContext) {
+            delete d->render;
+            d->cacheContext = SoGLCacheContextElement::getUniqueCacheContext();
+            d->render = new SoGLRenderAction(SbViewportRegion());
+            d->render->setCacheContext(d->cacheContext);
+            d->render->setTransparencyType(SoGLRenderAction::SORTED_OBJECT_BLEND);
+            d->newContext = false;
+        }
+    } else if (d->scene.World()) {
+        // Another view reads a world: this one keeps its last frame until Coin is back.
+        d->painting = false;
+        return;
+    }
 
-    if (!d->scene.World() || !d->render) {
+    if (!coinHere || !d->scene.World() || !d->render) {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(236, 236, 232));
         painter.setPen(QColor(40, 40, 40));
-        const QString text = d->failure.isEmpty() ? tr("No 3-D world loaded.") : d->failure;
+        QString text = d->failure.isEmpty() ? tr("No 3-D world loaded.") : d->failure;
+        if (!d->loadingFile.isEmpty())
+            text = tr("Loading the 3-D world\n%1 …").arg(d->loadingFile);
         painter.drawText(rect().adjusted(16, 16, -16, -16),
                          Qt::AlignCenter | Qt::TextWordWrap, text);
         d->painting = false;
@@ -380,7 +470,7 @@ void VrmlBrowserWidget::mousePressEvent(QMouseEvent* event)
 
 void VrmlBrowserWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (d->drag == Drag::None)
+    if (d->drag == Drag::None || vrmlview::CoinIsLent())
         return QOpenGLWidget::mouseMoveEvent(event);
     const QPointF delta = event->position() - d->lastMouse;
     d->lastMouse = event->position();
@@ -403,6 +493,8 @@ void VrmlBrowserWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void VrmlBrowserWidget::wheelEvent(QWheelEvent* event)
 {
+    if (vrmlview::CoinIsLent())
+        return QOpenGLWidget::wheelEvent(event);
     d->scene.Zoom(static_cast<float>(event->angleDelta().y()) / 120.0f);
     RequestFrame();
     event->accept();

@@ -38,6 +38,15 @@ public:
     // folder, then in the program's resource folder. On failure the widget shows what failed and
     // where it looked, and false is returned.
     bool LoadWorld(const QString& url);
+    // Finds the world's file as LoadWorld does, then reads it on a thread of its own while the
+    // event loop goes on; the view says what it loads meanwhile, and loadFinished tells when
+    // the world (or why it failed) is shown. False, with the failure shown, when there is no
+    // such file.
+    bool StartLoadingWorld(const QString& url);
+    bool IsLoading() const;
+    // Whether the control's LoadWorld (the scene link's) loads in the background (off by
+    // default: the world is there when it returns).
+    void SetLoadsInBackground(bool background);
     bool HasWorld() const;
     // Why the last load failed, or empty.
     QString FailureText() const;
@@ -64,6 +73,10 @@ public:
     // come before it, and never more often than 60 times a second.
     void RequestFrame();
 
+signals:
+    // A world started by StartLoadingWorld is shown (loaded) or its failure is.
+    void loadFinished(bool loaded);
+
 protected:
     void initializeGL() override;
     void paintGL() override;
@@ -75,6 +88,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void FinishLoading();
+
     class Private;
     std::unique_ptr<Private> d;
 };

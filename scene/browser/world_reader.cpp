@@ -239,6 +239,13 @@ private:
                       "the view reads no more (at %2).").arg(Megabytes(m_limits.bytes), canonical));
             return nullptr;
         }
+        // Coin unpacks a gzip or bzip2 file by itself, after the checks below have looked only at
+        // the packed bytes: such a file is refused.
+        if (text.startsWith("\x1f\x8b") || text.startsWith("BZ")) {
+            Refuse(Text("The world is compressed (gzip or bzip2); the view reads plain VRML97 "
+                        "text only (at %1).").arg(canonical));
+            return nullptr;
+        }
         const WorldScan scan = ScanWorld(std::string_view(text.constData(), text.size()),
                                          m_limits.nesting - levelsAbove, m_limits.nodes - m_nodes);
         if (!scan.problem.empty()) {

@@ -89,12 +89,12 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings)
             caption = box->windowTitle().toStdString();
             box->button(QMessageBox::Yes)->click();
         } else if (auto* window = qobject_cast<CHarbexDlg*>(modal)) {
-            if (window->SimTime() < 1.1)
-                return;  // let it run past the 17th tick
+            auto* view = qobject_cast<VrmlBrowserWidget*>(window->SceneView());
+            if (window->SimTime() < 1.1 || (view && view->IsLoading()))
+                return;  // let it run past the 17th tick, and the world be read
             sawWindow = true;
             wasMainDialog = theMainDialog == window;
             connected = theSceneManager.IsConnected();
-            auto* view = qobject_cast<VrmlBrowserWidget*>(window->SceneView());
             coinView = view != nullptr && view->HasWorld();
             timeText = window->Field(CHarbexDlg::kSimulationTime)->text();
             rasterWindow = window->windowHandle() &&

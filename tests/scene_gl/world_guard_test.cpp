@@ -153,6 +153,39 @@ const HostileWorld kHostile[] = {
          return d.filePath("many.wrl");
      },
      "more than 100000 nodes"},
+    {"ten_thousand_nested_transforms_gzipped",
+     [](const QDir& d) {
+         // gzip's header and one stored (uncompressed) deflate block per 65535 bytes: the packed
+         // file holds the text as it is, so the checks would pass it on without the refusal.
+         const QByteArray text = Nested(10000);
+         QByteArray packed("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+         for (qsizetype at = 0; at < text.size(); at += 65535) {
+             const QByteArray part = text.mid(at, 65535);
+             const auto n = static_cast<quint16>(part.size());
+             packed += char(at + 65535 >= text.size() ? 1 : 0);
+             packed += char(n & 0xff);
+             packed += char(n >> 8);
+             packed += char(~n & 0xff);
+             packed += char((~n >> 8) & 0xff);
+             packed += part;
+         }
+         // CRC-32 and length of the text.
+         quint32 crc = 0xffffffffu;
+         for (const char c : text) {
+             crc ^= static_cast<unsigned char>(c);
+             for (int k = 0; k < 8; ++k)
+                 crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+         }
+         crc = ~crc;
+         const quint32 size = static_cast<quint32>(text.size());
+         for (int k = 0; k < 4; ++k)
+             packed += char((crc >> (8 * k)) & 0xff);
+         for (int k = 0; k < 4; ++k)
+             packed += char((size >> (8 * k)) & 0xff);
+         WriteFile(d.filePath("deep.wrl.gz"), packed);
+         return d.filePath("deep.wrl.gz");
+     },
+     "compressed"},
     {"fifty_megabytes_of_boxes",
      [](const QDir& d) {
          QByteArray line("Transform { translation 1.25 2.5 3.75 children Shape { geometry Box { size 1 1 1 } } }\n");
