@@ -134,9 +134,9 @@ TEST_F(BrowserWidget, ManySendsGiveOneRepaint)
     EXPECT_EQ(frames, 0);  // a send only asks for a repaint
     gltest::Settle(150);
     // One repaint for the fifteen sends; other windows on a shared test display may expose
-    // this one once more.
+    // this one once or twice more.
     EXPECT_GE(frames, 1);
-    EXPECT_LE(frames, 2);
+    EXPECT_LE(frames, 3);
 }
 
 TEST_F(BrowserWidget, ViewpointsAreOfferedByDescription)
