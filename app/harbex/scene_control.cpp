@@ -36,6 +36,11 @@ private:
     VrmlBrowserWidget* m_view;
 };
 
+std::function<void(const std::string&)> ShowNodesIn(VrmlBrowserWidget* browser)
+{
+    return [browser](const std::string& vrml) { browser->SetExtraNodes(QString::fromStdString(vrml)); };
+}
+
 }  // namespace
 
 SceneControl MakeBrowserControl(QWidget* parent)
@@ -44,11 +49,11 @@ SceneControl MakeBrowserControl(QWidget* parent)
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
         auto* browser = new VrmlBrowserWidget(parent);
-        return {browser, browser, browser};
+        return {browser, browser, browser, ShowNodesIn(browser)};
     }
     auto* browser = new VrmlBrowserWidget;
     auto* holder = new SceneHolder(browser, parent);
-    return {holder, browser, browser};
+    return {holder, browser, browser, ShowNodesIn(browser)};
 }
 
 void PrepareSceneSurfaceFormat()

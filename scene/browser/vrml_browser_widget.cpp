@@ -20,6 +20,9 @@
 #include <QWheelEvent>
 
 #include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/elements/SoGLCacheContextElement.h>
@@ -253,6 +256,22 @@ bool VrmlBrowserWidget::LoadWorld(const QString& url)
     }
     update();
     return world != nullptr;
+}
+
+bool VrmlBrowserWidget::SetExtraNodes(const QString& vrml)
+{
+    SoVRMLGroup* nodes = nullptr;
+    if (!vrml.isEmpty()) {
+        const QByteArray text = vrml.toUtf8();
+        SoInput input;
+        input.setBuffer(text.constData(), static_cast<std::size_t>(text.size()));
+        nodes = SoDB::readAllVRML(&input);
+        if (!nodes)
+            return false;
+    }
+    d->scene.SetExtra(nodes);
+    update();
+    return true;
 }
 
 bool VrmlBrowserWidget::HasWorld() const { return d->scene.World() != nullptr; }

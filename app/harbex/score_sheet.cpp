@@ -1,0 +1,97 @@
+#include "score_sheet.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "params/number_text.h"
+
+namespace {
+
+QString Fixed(double value, int decimals)
+{
+    return QString::fromStdString(FormatFixed(value, 0, decimals));
+}
+
+}  // namespace
+
+QString ScoreSheetText(const Score& score)
+{
+    QString text;
+    text += QObject::tr("<p style='font-size:large'><b>%1</b></p>")
+                .arg(score.passed ? QObject::tr("Passed") : QObject::tr("Not passed"));
+    text += QStringLiteral("<table cellspacing='4'>");
+    const auto row = [&text](const QString& name, const QString& value) {
+        text += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>").arg(name, value);
+    };
+    row(QObject::tr("Time"), Fixed(score.time, 2) + QStringLiteral(" s"));
+    row(QObject::tr("Maximum swing"), Fixed(score.maxSwing, 3) + QStringLiteral(" m"));
+    row(QObject::tr("Settle time"),
+        score.settle ? Fixed(*score.settle, 2) + QStringLiteral(" s") : QObject::tr("never settled"));
+    row(QObject::tr("Final position error"), Fixed(score.finalPositionError, 3) + QStringLiteral(" m"));
+    row(QObject::tr("Trolley stopped at"),
+        score.stop ? Fixed(*score.stop, 2) + QStringLiteral(" s") : QObject::tr("never"));
+    row(QObject::tr("Points"), Fixed(score.points, 1));
+    text += QStringLiteral("</table>");
+    text += QObject::tr("<p>Penalties: %1</p>")
+                .arg(score.penalties.empty() ? QObject::tr("none") : QString());
+    if (!score.penalties.empty()) {
+        text += QStringLiteral("<ul>");
+        for (const Penalty& p : score.penalties)
+            text += QStringLiteral("<li>%1 (%2)</li>")
+                        .arg(QString::fromStdString(p.reason), Fixed(p.value, 3));
+        text += QStringLiteral("</ul>");
+    }
+    return text;
+}
+
+CScoreSheet::CScoreSheet(QWidget* parent, const QString& title, const Score& score,
+                         const QString& suggestedPath, SaveFiles save)
+    : QDialog(parent), m_suggestedPath(suggestedPath), m_save(std::move(save))
+{
+    setObjectName(QStringLiteral("scoreSheet"));
+    setWindowTitle(tr("Score: %1").arg(title));
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()), this);
+    layout->addWidget(heading);
+    m_sheet = new QLabel(ScoreSheetText(score), this);
+    m_sheet->setObjectName(QStringLiteral("scoreText"));
+    m_sheet->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_sheet);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* saveButton = buttons->addButton(tr("Save..."), QDialogButtonBox::ActionRole);
+    saveButton->setObjectName(QStringLiteral("saveScore"));
+    saveButton->setToolTip(tr("Writes the score as JSON (as harbex-sim --score does) and the run's "
+                              "recording beside it (.csv)"));
+    QPushButton* again = buttons->addButton(tr("Again"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Close);
+    layout->addWidget(buttons);
+    connect(saveButton, &QPushButton::clicked, this, [this] { AskSave(); });
+    connect(again, &QPushButton::clicked, this, [this] {
+        emit AgainClicked();
+        close();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+}
+
+bool CScoreSheet::AskSave()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save the score"), m_suggestedPath,
+                                                      tr("Score (*.json)"));
+    if (path.isEmpty())
+        return false;
+    const QString error = m_save(path);
+    if (!error.isEmpty()) {
+        QMessageBox::warning(this, tr("Save the score"), error);
+        return false;
+    }
+    return true;
+}
+
+QString CScoreSheet::SheetText() const
+{
+    return m_sheet->text();
+}
