@@ -86,7 +86,10 @@ CWindowExercise::CWindowExercise(CHarbexDlg& window, ShowSceneNodes showNodes)
     m_panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_panel->setMargin(6);
     m_panel->setStyleSheet(QStringLiteral(
-        "background-color: rgba(240, 255, 240, 230); border: 1px solid #2a7a2a;"));
+        "background-color: rgb(240, 255, 240); border: 1px solid #2a7a2a;"));
+    // The 3-D view may be a window of its own inside the main window (scene_control.cpp); only a
+    // window of its own shows above it.
+    m_panel->setAttribute(Qt::WA_NativeWindow);
     m_panel->hide();
     if (QWidget* scene = m_window.SceneWidget())
         scene->installEventFilter(this);
