@@ -137,7 +137,10 @@ TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording)
 // By hand toward the land side; with the swing controller into the end stop's zone.
 INSTANTIATE_TEST_SUITE_P(Runs, ExerciseWindow,
                          ::testing::Values(Case{"stop_by_hand", false, Qt::Key_Left, 200},
-                                           Case{"stop_with_swing_control", true, Qt::Key_Right, 260}));
+                                           Case{"stop_with_swing_control", true, Qt::Key_Right, 260}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.exercise) + (info.param.zones ? "_zones" : "");
+                         });
 
 TEST(ExerciseWindowStart, TheCommandLinesExerciseScoresFromTheSessionsRecording)
 {
