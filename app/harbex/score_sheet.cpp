@@ -18,19 +18,28 @@ QString Fixed(double value, int decimals)
 
 }  // namespace
 
-QString ScoreSheetText(const Score& score)
+QString ScoreSheetText(const Exercise& exercise, const Score& score)
 {
     QString text;
     text += QObject::tr("<p style='font-size:large'><b>%1</b></p>")
                 .arg(score.passed ? QObject::tr("Passed") : QObject::tr("Not passed"));
     text += QStringLiteral("<table cellspacing='4'>");
-    const auto row = [&text](const QString& name, const QString& value) {
-        text += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>").arg(name, value);
+    const auto row = [&text](const QString& name, const QString& value, const QString& allowed = {}) {
+        text += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td><td>%3</td></tr>")
+                    .arg(name, value,
+                         allowed.isEmpty() ? QString()
+                                           : QStringLiteral("&nbsp;&nbsp;(%1)").arg(allowed));
     };
-    row(QObject::tr("Time"), Fixed(score.time, 2) + QStringLiteral(" s"));
-    row(QObject::tr("Maximum swing"), Fixed(score.maxSwing, 3) + QStringLiteral(" m"));
+    const bool settleGoal = exercise.goal.kind == GoalKind::kStopAndSettle;
+    row(QObject::tr("Time"), Fixed(score.time, 2) + QStringLiteral(" s"),
+        QObject::tr("of %1 s").arg(Fixed(exercise.limits.time, 0)));
+    row(QObject::tr("Maximum swing"), Fixed(score.maxSwing, 3) + QStringLiteral(" m"),
+        QObject::tr("limit %1 m").arg(Fixed(exercise.limits.maxSwing, 2)));
     row(QObject::tr("Settle time"),
-        score.settle ? Fixed(*score.settle, 2) + QStringLiteral(" s") : QObject::tr("never settled"));
+        score.settle ? Fixed(*score.settle, 2) + QStringLiteral(" s") : QObject::tr("never settled"),
+        settleGoal ? QObject::tr("within %1 s, band %2 m")
+                         .arg(Fixed(exercise.goal.settleWithin, 1), Fixed(exercise.goal.band, 3))
+                   : QObject::tr("band %1 m").arg(Fixed(exercise.goal.band, 3)));
     row(QObject::tr("Final position error"), Fixed(score.finalPositionError, 3) + QStringLiteral(" m"));
     row(QObject::tr("Trolley stopped at"),
         score.stop ? Fixed(*score.stop, 2) + QStringLiteral(" s") : QObject::tr("never"));
@@ -48,16 +57,17 @@ QString ScoreSheetText(const Score& score)
     return text;
 }
 
-CScoreSheet::CScoreSheet(QWidget* parent, const QString& title, const Score& score,
+CScoreSheet::CScoreSheet(QWidget* parent, const Exercise& exercise, const Score& score,
                          const QString& suggestedPath, SaveFiles save)
     : QDialog(parent), m_suggestedPath(suggestedPath), m_save(std::move(save))
 {
+    const QString title = QString::fromStdString(exercise.title);
     setObjectName(QStringLiteral("scoreSheet"));
     setWindowTitle(tr("Score: %1").arg(title));
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()), this);
     layout->addWidget(heading);
-    m_sheet = new QLabel(ScoreSheetText(score), this);
+    m_sheet = new QLabel(ScoreSheetText(exercise, score), this);
     m_sheet->setObjectName(QStringLiteral("scoreText"));
     m_sheet->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_sheet);

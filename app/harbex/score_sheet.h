@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "exercise/exercise.h"
 #include "exercise/score.h"
 
 class QLabel;
@@ -19,7 +20,7 @@ public:
     // save writes the files for a chosen score file's path; returns what went wrong, or empty.
     using SaveFiles = std::function<QString(const QString& scorePath)>;
 
-    CScoreSheet(QWidget* parent, const QString& title, const Score& score,
+    CScoreSheet(QWidget* parent, const Exercise& exercise, const Score& score,
                 const QString& suggestedPath, SaveFiles save);
 
     // Asks where, then saves; false when cancelled or failed (the failure is shown).
@@ -36,5 +37,5 @@ private:
     SaveFiles m_save;
 };
 
-// The score in words, one line per item, as the sheet shows it.
-QString ScoreSheetText(const Score& score);
+// The score in words, one line per item with what the exercise allows, as the sheet shows it.
+QString ScoreSheetText(const Exercise& exercise, const Score& score);

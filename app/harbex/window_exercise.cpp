@@ -136,15 +136,17 @@ void CWindowExercise::BuildMenu()
                               CWindowExtras::kSideColumnWidth - g.width() - 7, g.height());
     }
 
-    m_slowDownLabel = new QLabel(tr("Slow-down zones on"), &m_window);
+    m_slowDownLabel = new QLabel(tr("Slow-down zones on near the end stops"), &m_window);
     m_slowDownLabel->setObjectName(QStringLiteral("slowDownLabel"));
-    m_slowDownLabel->setStyleSheet(QStringLiteral("color: #7a4a00; font-weight: bold;"));
+    m_slowDownLabel->setWordWrap(true);
+    m_slowDownLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_slowDownLabel->setStyleSheet(QStringLiteral("color: #7a4a00;"));
     m_slowDownLabel->setToolTip(m_slowDownAction->toolTip());
     if (m_button->geometry().isValid()) {
         const QRect g = m_button->geometry();
         const int left = g.x() - (CWindowExtras::kSideColumnWidth - g.width() - 5);
-        m_slowDownLabel->setGeometry(left, g.bottom() + 6, CWindowExtras::kSideColumnWidth - 4,
-                                     g.height());
+        m_slowDownLabel->setGeometry(left, g.bottom() + 6, CWindowExtras::kSideColumnWidth - 6,
+                                     2 * m_slowDownLabel->fontMetrics().height() + 2);
     }
 }
 
@@ -328,7 +330,7 @@ void CWindowExercise::Finish()
     const Score score = m_scorer->Result();
     const QString suggested =
         QDir::current().filePath(QString::fromStdString(m_exercise->name) + QStringLiteral("-score.json"));
-    m_sheet = new CScoreSheet(&m_window, QString::fromStdString(m_exercise->title), score, suggested,
+    m_sheet = new CScoreSheet(&m_window, *m_exercise, score, suggested,
                               [this](const QString& path) { return SaveResult(path); });
     m_sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     connect(m_sheet, &CScoreSheet::AgainClicked, this, &CWindowExercise::Again, Qt::QueuedConnection);
@@ -421,7 +423,8 @@ void CWindowExercise::PlacePanel()
     QWidget* scene = m_window.SceneWidget();
     const QRect area = scene ? scene->geometry() : m_window.rect();
     const int width = std::min(440, std::max(160, area.width() - 16));
-    m_panel->setGeometry(area.x() + 8, area.y() + 8, width, m_panel->heightForWidth(width));
+    // The style sheet's border is not in the label's own measure.
+    m_panel->setGeometry(area.x() + 8, area.y() + 8, width, m_panel->heightForWidth(width) + 4);
 }
 
 bool CWindowExercise::eventFilter(QObject* watched, QEvent* event)
