@@ -58,8 +58,9 @@ QString ScoreSheetText(const Exercise& exercise, const Score& score)
 }
 
 CScoreSheet::CScoreSheet(QWidget* parent, const Exercise& exercise, const Score& score,
-                         const QString& suggestedPath, SaveFiles save)
-    : QDialog(parent), m_suggestedPath(suggestedPath), m_save(std::move(save))
+                         const QString& suggestedPath, SaveFiles save, ReplayCommand replay)
+    : QDialog(parent), m_suggestedPath(suggestedPath), m_save(std::move(save)),
+      m_replay(std::move(replay))
 {
     const QString title = QString::fromStdString(exercise.title);
     setObjectName(QStringLiteral("scoreSheet"));
@@ -71,6 +72,13 @@ CScoreSheet::CScoreSheet(QWidget* parent, const Exercise& exercise, const Score&
     m_sheet->setObjectName(QStringLiteral("scoreText"));
     m_sheet->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_sheet);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("savedNote"));
+    m_note->setWordWrap(true);
+    m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_note->setMaximumWidth(520);
+    m_note->hide();
+    layout->addWidget(m_note);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* saveButton = buttons->addButton(tr("Save..."), QDialogButtonBox::ActionRole);
     saveButton->setObjectName(QStringLiteral("saveScore"));
@@ -98,6 +106,10 @@ bool CScoreSheet::AskSave()
         QMessageBox::warning(this, tr("Save the score"), error);
         return false;
     }
+    m_note->setText(tr("Saved, with the run's recording beside it. This gives the same score "
+                       "again:\n%1").arg(m_replay(path)));
+    m_note->show();
+    adjustSize();
     return true;
 }
 

@@ -19,9 +19,11 @@ class CScoreSheet : public QDialog {
 public:
     // save writes the files for a chosen score file's path; returns what went wrong, or empty.
     using SaveFiles = std::function<QString(const QString& scorePath)>;
+    // The command that gives a saved score again.
+    using ReplayCommand = std::function<QString(const QString& scorePath)>;
 
     CScoreSheet(QWidget* parent, const Exercise& exercise, const Score& score,
-                const QString& suggestedPath, SaveFiles save);
+                const QString& suggestedPath, SaveFiles save, ReplayCommand replay);
 
     // Asks where, then saves; false when cancelled or failed (the failure is shown).
     bool AskSave();
@@ -33,8 +35,10 @@ signals:
 
 private:
     QLabel* m_sheet = nullptr;
+    QLabel* m_note = nullptr;
     QString m_suggestedPath;
     SaveFiles m_save;
+    ReplayCommand m_replay;
 };
 
 // The score in words, one line per item with what the exercise allows, as the sheet shows it.

@@ -331,7 +331,8 @@ void CWindowExercise::Finish()
     const QString suggested =
         QDir::current().filePath(QString::fromStdString(m_exercise->name) + QStringLiteral("-score.json"));
     m_sheet = new CScoreSheet(&m_window, *m_exercise, score, suggested,
-                              [this](const QString& path) { return SaveResult(path); });
+                              [this](const QString& path) { return SaveResult(path); },
+                              [this](const QString& path) { return ReplayCommand(path); });
     m_sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     connect(m_sheet, &CScoreSheet::AgainClicked, this, &CWindowExercise::Again, Qt::QueuedConnection);
     m_sheet->show();
