@@ -99,3 +99,10 @@ std::vector<std::pair<std::string, std::string>> ChangedSettings(const CranePara
     }
     return changed;
 }
+
+std::vector<std::pair<std::string, std::string>> AllSettings(const CraneParameters& parameters) {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const SettingKey& key : kPersistedParameters)
+        all.emplace_back(key.key, SettingText(parameters, key));
+    return all;
+}

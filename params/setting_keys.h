@@ -36,3 +36,7 @@ std::string SettingText(const CraneParameters& parameters, const SettingKey& key
 // the keys' order.
 std::vector<std::pair<std::string, std::string>> ChangedSettings(const CraneParameters& before,
                                                                  const CraneParameters& after);
+
+// KEY=VALUE for every persisted parameter, in the keys' order: applied over any parameter set, they
+// give this one.
+std::vector<std::pair<std::string, std::string>> AllSettings(const CraneParameters& parameters);

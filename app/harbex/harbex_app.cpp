@@ -7,6 +7,7 @@
 
 #include "harbex_dlg.h"
 #include "tick_input.h"
+#include "window_exercise.h"
 #include "input/joystick_question.h"
 #include "params/crane_parameters.h"
 #include "params/qsettings_store.h"
@@ -57,6 +58,8 @@ bool CHarbexApp::InitInstance()
         CHarbexDlg dialog;
         theMainDialog = &dialog;
         dialog.TickInput().UseRunFiles(std::move(m_runFiles));
+        if (!m_options.exercise.empty())
+            dialog.Exercises().StartWhenShown(QString::fromStdString(m_options.exercise));
         // The pace of the command line holds for this run; the operator's choice is remembered.
         CSimulationPacer* pacer = dialog.Pacer();
         pacer->SetPace(m_options.pace.value_or(LoadPace(store)));

@@ -22,6 +22,7 @@
 #include "simulation_pacer.h"
 #include "tick_input.h"
 #include "view_notice.h"
+#include "window_exercise.h"
 #include "window_extras.h"
 
 CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeSceneControl,
@@ -44,6 +45,7 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
         PlaceSceneControl();
     BindMessages();
     m_tickInput = new CTickInput(*this, joystickDevice, m_joystick);
+    m_exercise = new CWindowExercise(*this, m_sceneControl.showNodes);
 }
 
 CHarbexDlg::~CHarbexDlg()
@@ -131,6 +133,8 @@ void CHarbexDlg::OnInitDialog()
         m_slider->setSingleStep(1);
     }
     m_simClock.simTime = 0.0;
+    // An exercise from the command line starts from here, over the fields' first texts.
+    m_exercise->OnWindowShown();
 }
 
 void CHarbexDlg::OnTimer()
@@ -174,13 +178,17 @@ void CHarbexDlg::Tick()
     const OperatorInput input = m_tickInput->NextInput(m_input);
     // A Reset counts for this tick only, even when the tick fails.
     m_input.reset = false;
+    // The slow-down zones, when on, cut the operator's input back; what is recorded is the input.
+    const OperatorInput driven = m_exercise->InputForTick(input);
     try {
-        ClockTick(m_simClock, input);
+        ClockTick(m_simClock, driven);
     } catch (...) {
         m_tickInput->AfterTick(m_simClock.simTime);
+        m_exercise->AfterTick(false);
         throw;
     }
     m_tickInput->AfterTick(m_simClock.simTime);
+    m_exercise->AfterTick(true);
     m_extras->AfterTick(input);
 
     // From the 17th tick on the scene fills its area; once here, then on every resize.

@@ -14,6 +14,7 @@
 #include "sim/readouts.h"
 
 class CTickInput;
+class CWindowExercise;
 class CWindowExtras;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,8 @@ public:
 
     // Where the ticks' input comes from (stick, keys, a recording) and where the run is written.
     CTickInput& TickInput() const { return *m_tickInput; }
+    // The training exercises, their score and the slow-down zones.
+    CWindowExercise& Exercises() const { return *m_exercise; }
 
     QIcon m_hIcon;
     CJoyStick m_joystick;
@@ -105,6 +108,7 @@ private:
     // The next tick's input: the joystick's part is read at the tick, the rest as it happens.
     OperatorInput m_input;
     CTickInput* m_tickInput = nullptr;
+    CWindowExercise* m_exercise = nullptr;
     QLabel* m_errorLabel = nullptr;
     std::string m_lastTickError;
     CViewNotice* m_viewNotice = nullptr;

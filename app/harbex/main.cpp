@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "exercise/exercise_file.h"
+#include "exercise/start_pose.h"
 #include "harbex_app.h"
 #include "run_files.h"
 #include "scene_control.h"
@@ -46,8 +48,21 @@ int main(int argc, char** argv)
         std::cout << WindowOptionsHelp();
         return std::cout.flush() ? 0 : 2;
     }
+    // An exercise that cannot be read is refused here, with its one line; a recording to replay
+    // then starts from its load texts.
+    OperatorInput atStart;
+    if (!theApp.m_options.exercise.empty()) {
+        try {
+            const Exercise exercise = LoadExerciseFile(theApp.m_options.exercise);
+            atStart.massText = FieldText(exercise.start.loadMass);
+            atStart.cgZText = FieldText(exercise.start.cgZ);
+        } catch (const ExerciseError& failure) {
+            std::cerr << "harbex: --exercise: " << failure.what() << "\n";
+            return 2;
+        }
+    }
     try {
-        theApp.m_runFiles = OpenRunFiles(theApp.m_options);
+        theApp.m_runFiles = OpenRunFiles(theApp.m_options, atStart);
     } catch (const RunOptionError& failure) {
         std::cerr << "harbex: " << failure.what() << "\n";
         return 2;

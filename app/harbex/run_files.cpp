@@ -28,7 +28,7 @@ OwnedFile OpenForWriting(const std::string& option, const std::string& path)
     return file;
 }
 
-std::vector<CommandRow> ReadRecording(const std::string& path)
+std::vector<CommandRow> ReadRecording(const std::string& path, const OperatorInput& atStart)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
@@ -36,10 +36,10 @@ std::vector<CommandRow> ReadRecording(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw RunOptionError("--replay: cannot read file '" + path + "'");
-    // The window starts with the fields' own texts, as harbex-sim does without --mass and --cgz.
+    // The window starts with the fields' own texts (or an exercise's), as harbex-sim does.
     Commands commands;
     try {
-        commands = ParseCommands(file, OperatorInput{}, SettingProblem);
+        commands = ParseCommands(file, atStart, SettingProblem);
     } catch (const CommandsFormatError& error) {
         throw RunOptionError(path + ":" + std::to_string(error.line) + ": " + error.what());
     }
@@ -50,7 +50,7 @@ std::vector<CommandRow> ReadRecording(const std::string& path)
 
 }  // namespace
 
-RunFiles OpenRunFiles(const WindowOptions& options)
+RunFiles OpenRunFiles(const WindowOptions& options, const OperatorInput& atStart)
 {
     if (SameFile(options.record, options.trace))
         throw RunOptionError("--trace: '" + options.trace + "' is the --record file too");
@@ -61,7 +61,7 @@ RunFiles OpenRunFiles(const WindowOptions& options)
     RunFiles files;
     if (!options.replay.empty()) {
         files.replayPath = options.replay;
-        files.replay = ReadRecording(options.replay);
+        files.replay = ReadRecording(options.replay, atStart);
         files.replaying = true;
     }
     if (!options.record.empty()) {

@@ -32,5 +32,7 @@ public:
     explicit RunOptionError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// Reads the recording to play and opens the files to write, in that order; raises RunOptionError.
-RunFiles OpenRunFiles(const WindowOptions& options);
+// Reads the recording to play (its rows starting from `atStart`, as harbex-sim's commands start
+// from the load texts in force) and opens the files to write, in that order; raises
+// RunOptionError.
+RunFiles OpenRunFiles(const WindowOptions& options, const OperatorInput& atStart = OperatorInput{});

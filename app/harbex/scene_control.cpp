@@ -36,6 +36,11 @@ private:
     VrmlBrowserWidget* m_view;
 };
 
+std::function<void(const std::string&)> ShowNodesIn(VrmlBrowserWidget* browser)
+{
+    return [browser](const std::string& vrml) { browser->SetExtraNodes(QString::fromStdString(vrml)); };
+}
+
 }  // namespace
 
 SceneControl MakeBrowserControl(QWidget* parent)
@@ -45,13 +50,13 @@ SceneControl MakeBrowserControl(QWidget* parent)
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
         auto* browser = new VrmlBrowserWidget(parent);
         browser->SetLoadsInBackground(true);
-        return {browser, browser, browser};
+        return {browser, browser, browser, ShowNodesIn(browser)};
     }
     auto* browser = new VrmlBrowserWidget;
     // The world is read while the clock runs; the scene link's sends find no nodes until it is in.
     browser->SetLoadsInBackground(true);
     auto* holder = new SceneHolder(browser, parent);
-    return {holder, browser, browser};
+    return {holder, browser, browser, ShowNodesIn(browser)};
 }
 
 void PrepareSceneSurfaceFormat()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "scene/vrml_interfaces.h"
 
@@ -12,6 +13,8 @@ struct SceneControl {
     QWidget* widget = nullptr;           // owned by the main window once placed
     vrml::IControlSite* site = nullptr;  // the control site the scene manager is given
     QWidget* view = nullptr;             // the widget that draws the frames (null: widget)
+    // Shows nodes beside the world, from VRML97 text (empty: none); null when the view cannot.
+    std::function<void(const std::string& vrml)> showNodes = nullptr;
 };
 
 // Makes the scene control as a child of parent.

@@ -45,6 +45,7 @@ public:
     // The line that tells the operator about the stick or the replay; empty when hidden.
     QString NoticeText() const;
     bool Replaying() const { return m_files.replaying; }
+    bool Recording() const { return static_cast<bool>(m_files.record); }
     void ToggleLegend();
 
     // Keeps the legend and the notice over the view when it moves, grows or is raised.

@@ -31,6 +31,13 @@ const std::vector<WindowOption> kWindowOptions{
          o.trace = value;
          return value.empty() ? std::string("needs a file name") : std::string();
      }},
+    {"--exercise", "FILE",
+     "start this exercise before the first tick (harbex-sim --exercise FILE --commands gives "
+     "the same score from this run's --record)",
+     [](WindowOptions& o, const std::string& value) {
+         o.exercise = value;
+         return value.empty() ? std::string("needs a file name") : std::string();
+     }},
     {"--stats", nullptr, "print ticks/s, frames/s, real-time factor and CPU every second to stderr",
      [](WindowOptions& o, const std::string&) {
          o.stats = true;

@@ -16,6 +16,7 @@ struct WindowOptions {
     std::string record;        // --record: the operator's input written as it changes
     std::string replay;        // --replay: a recording played back
     std::string trace;         // --trace: one row per tick, as harbex-sim writes it
+    std::string exercise;      // --exercise: an exercise started before the first tick
 };
 
 struct WindowOption {

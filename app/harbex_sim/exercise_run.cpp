@@ -3,11 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "exercise/exercise_attempt.h"
 #include "exercise/exercise_file.h"
-#include "exercise/score.h"
 #include "exercise/slow_down_setting.h"
-#include "exercise/slow_down_zones.h"
-#include "exercise/start_pose.h"
 #include "input_error.h"
 #include "params/crane_parameters.h"
 #include "sim/crane_data.h"
@@ -57,26 +55,21 @@ void ExerciseRun::ReadSettings(SettingsStore& store) {
 void ExerciseRun::Prepare(OperatorInput& input, std::int64_t& ticks) {
     if (!m_exercise)
         return;
-    ApplyControllers(m_exercise->start, theCraneParameters);
-    input.massText = FieldText(m_exercise->start.loadMass);
-    input.cgZText = FieldText(m_exercise->start.cgZ);
-    theCraneData.initialPose = InitialPoseOf(m_exercise->start);
+    const LoadFieldTexts texts = ApplyExerciseStart(*m_exercise, theCraneParameters, theCraneData);
+    input.massText = texts.mass;
+    input.cgZText = texts.cgZ;
+    m_scorer.emplace(*m_exercise);
     if (!m_options.ticksGiven)
-        ticks = ExerciseTicks(*m_exercise);
+        ticks = m_scorer->Length();
 }
 
 OperatorInput ExerciseRun::InputForTick(const OperatorInput& input) const {
-    if (m_slowDown) {
-        if (const auto drives = DriveReadingOf(theCraneData))
-            return ApplySlowDownZones(input, *drives, TrolleyRating(theCraneParameters),
-                                      HoistRating(theCraneParameters));
-    }
-    return input;
+    return DrivenInput(input, m_slowDown, theCraneData, theCraneParameters);
 }
 
 void ExerciseRun::AfterTick(std::int64_t tick, double simTime) {
-    if (m_exercise && theCraneData.state)
-        m_rows.push_back(ScoreRowOf(tick, simTime, *theCraneData.state));
+    if (m_scorer)
+        m_scorer->AfterTick(tick, simTime, theCraneData);
 }
 
 void ExerciseRun::Finish() {
@@ -84,6 +77,6 @@ void ExerciseRun::Finish() {
         return;
     OutputFile score;
     score.Open("--score", m_options.scoreFile);
-    score.Write(ScoreJson(ScoreRun(*m_exercise, m_rows)));
+    score.Write(m_scorer->ResultJson());
     score.Close();
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "exercise/exercise.h"
-#include "exercise/score.h"
+#include "exercise/exercise_attempt.h"
 #include "options.h"
 #include "output_file.h"
 #include "params/settings_store.h"
@@ -42,5 +42,5 @@ private:
     const Options& m_options;
     bool m_slowDown = false;
     std::optional<Exercise> m_exercise;
-    std::vector<ScoreRow> m_rows;
+    std::optional<ExerciseScorer> m_scorer;
 };

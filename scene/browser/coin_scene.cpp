@@ -62,6 +62,8 @@ CoinScene::~CoinScene()
     ClearViewpoints();
     if (m_world)
         m_world->unref();
+    if (m_extra)
+        m_extra->unref();
     m_root->unref();
 }
 
@@ -85,7 +87,8 @@ void CoinScene::SetWorld(SoNode* world)
     if (world) {
         m_world = world;
         m_world->ref();
-        m_root->addChild(m_world);
+        // After the camera and the headlight, before the extra nodes.
+        m_root->insertChild(m_world, 2);
 
         SoSearchAction search;
         search.setType(SoVRMLViewpoint::getClassTypeId());
@@ -107,6 +110,20 @@ void CoinScene::SetWorld(SoNode* world)
             m_headlight->on = static_cast<SoVRMLNavigationInfo*>(FoundNode(path))->headlight.getValue();
     }
     Bind(m_viewpoints.empty() ? -1 : 0);
+}
+
+void CoinScene::SetExtra(SoNode* extra)
+{
+    if (m_extra) {
+        m_root->removeChild(m_extra);
+        m_extra->unref();
+        m_extra = nullptr;
+    }
+    if (extra) {
+        m_extra = extra;
+        m_extra->ref();
+        m_root->addChild(m_extra);
+    }
 }
 
 QStringList CoinScene::ViewpointDescriptions() const

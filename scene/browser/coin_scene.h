@@ -32,6 +32,8 @@ public:
     // Shows world (null: nothing) and binds its first viewpoint.
     void SetWorld(SoNode* world);
     SoNode* World() const { return m_world; }
+    // Shows extra nodes after the world (null: none), kept when the world changes.
+    void SetExtra(SoNode* extra);
     // What the render action draws: camera, headlight, world.
     SoSeparator* Root() const { return m_root; }
     SoPerspectiveCamera* Camera() const { return m_camera; }
@@ -78,6 +80,7 @@ private:
     SoPerspectiveCamera* m_camera;
     SoDirectionalLight* m_headlight;
     SoNode* m_world = nullptr;
+    SoNode* m_extra = nullptr;
     std::vector<SoPath*> m_viewpoints;  // referenced paths from the world root, in file order
     int m_bound = -1;
 

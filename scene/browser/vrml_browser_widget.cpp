@@ -1,5 +1,7 @@
 #include "scene/browser/vrml_browser_widget.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,9 @@
 #include <QWheelEvent>
 
 #include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/elements/SoGLCacheContextElement.h>
@@ -163,6 +168,8 @@ public:
     // The world read in the background, and its file while it is read.
     vrmlview::WorldLoader loader;
     QString loadingFile;
+    // Extra nodes asked for during a read, shown when it ends.
+    std::optional<QString> pendingExtra;
     bool loadsInBackground = false;
 
     // One render action per GL context, with its own cache context id.
@@ -317,6 +324,12 @@ void VrmlBrowserWidget::FinishLoading()
     d->loadingFile.clear();
     const bool loaded = read.world != nullptr;
     d->Show(read.world, Private::ReadFailure(file, read), read.notes);
+    // Extra nodes asked for while Coin was busy with the read.
+    if (d->pendingExtra) {
+        const QString extra = *d->pendingExtra;
+        d->pendingExtra.reset();
+        SetExtraNodes(extra);
+    }
     update();
     emit loadFinished(loaded);
 }
@@ -324,6 +337,28 @@ void VrmlBrowserWidget::FinishLoading()
 bool VrmlBrowserWidget::IsLoading() const { return d->loader.Reading(); }
 
 void VrmlBrowserWidget::SetLoadsInBackground(bool background) { d->loadsInBackground = background; }
+
+bool VrmlBrowserWidget::SetExtraNodes(const QString& vrml)
+{
+    // Coin belongs to the loader thread while a world is read: the nodes come when it is in.
+    if (vrmlview::CoinIsLent()) {
+        d->pendingExtra = vrml;
+        return true;
+    }
+    d->pendingExtra.reset();
+    SoVRMLGroup* nodes = nullptr;
+    if (!vrml.isEmpty()) {
+        const QByteArray text = vrml.toUtf8();
+        SoInput input;
+        input.setBuffer(text.constData(), static_cast<std::size_t>(text.size()));
+        nodes = SoDB::readAllVRML(&input);
+        if (!nodes)
+            return false;
+    }
+    d->scene.SetExtra(nodes);
+    update();
+    return true;
+}
 
 bool VrmlBrowserWidget::HasWorld() const { return d->scene.World() != nullptr; }
 

@@ -52,6 +52,9 @@ public:
     QString FailureText() const;
     // What was left out of the world shown (an Inline whose file is missing), or empty.
     QStringList WorldNotes() const;
+    // Shows nodes beside the world, read from VRML97 text (a marker of the program's own; the
+    // world file stays as it is); empty text removes them. False when the text cannot be read.
+    bool SetExtraNodes(const QString& vrml);
     // The external authoring browser, with one reference for the caller.
     vrml::IVrmlExBrowser* GetBrowser();
 

@@ -91,7 +91,10 @@ TEST(WindowOptions, BadFilesAndOptionsAreRefusedWithOneLine)
     SimFolder folder;
     folder.Write("folder/keep", "");
     folder.Write("run.csv", kNine + "1,0,0,0,0,0,0,0,0\n");
+    folder.Write("bad.json", "{\n  \"harbex_exercise\": 1,\n}\n");
     const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--exercise", "bad.json"}, "bad.json: line 3, column 1:"},
+        {{"--exercise", "none.json"}, "none.json"},
         {{"--replay", "none.csv"}, "--replay"},
         {{"--replay", "folder"}, "--replay"},
         {{"--record", "folder"}, "--record"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "params/crane_parameters.h"
+#include "params/persisted_parameters.h"
 #include "params/setting_keys.h"
 #include "params/settings_store.h"
 
@@ -60,6 +61,26 @@ TEST(SettingKeys, RefusedAsTheCommandLineRefuses)
     EXPECT_EQ(SettingProblem("ks", "1"), "unknown settings key 'ks'");
     EXPECT_NE(SettingProblem("A12", "1300.5").find("whole number of millimetres"), std::string::npos);
     EXPECT_NE(SettingProblem("Sway", "4294967296").find("whole number"), std::string::npos);
+}
+
+// Every key, applied over any other parameter set, gives this one back bit for bit: what the
+// window's exercise recording relies on in its first row.
+TEST(SettingKeys, AllSettingsOverAnotherSetGiveThisOne)
+{
+    CraneParameters wanted = DefaultCraneParameters();
+    wanted.txAccel = 1.0 / 3.0;
+    wanted.ks = 1.234567890123e7;
+    wanted.a12 = 1.3;
+    wanted.swing = 2;
+    wanted.swayMode = 1;
+    CraneParameters other = DefaultCraneParameters();
+    other.txVeloc = 9.0;
+    other.skew = 3;
+    const auto all = AllSettings(wanted);
+    EXPECT_EQ(all.size(), std::size(kPersistedParameters));
+    for (const auto& [key, value] : all)
+        ApplySetting(other, key, value);
+    EXPECT_TRUE(ChangedSettings(wanted, other).empty());
 }
 
 }  // namespace

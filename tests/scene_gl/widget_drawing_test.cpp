@@ -264,3 +264,20 @@ TEST_F(BrowserWidget, BrowserKeptAfterTheWidgetGoesFindsNothing)
 }
 
 }  // namespace
+
+TEST_F(BrowserWidget, ExtraNodesShowBesideTheWorldAndGoAgain)
+{
+    LoadCrane();
+    const QImage before = Grab();
+    // A green box on the quay under the trolley, in the crane's z-up frame as the world has it.
+    ASSERT_TRUE(m_widget->SetExtraNodes(QStringLiteral(
+        "#VRML V2.0 utf8\nTransform { rotation 1 0 0 -1.5707963 children Transform { translation "
+        "10 0 1 children Shape { appearance Appearance { material Material { diffuseColor 0 1 0 } "
+        "} geometry Box { size 6 14 2 } } } }\n")));
+    const QImage marked = Grab();
+    EXPECT_FALSE(Same(before, marked)) << "the box is not drawn";
+    EXPECT_FALSE(m_widget->SetExtraNodes(QStringLiteral("#VRML V2.0 utf8\nTransform { children [")));
+    EXPECT_TRUE(Same(marked, Grab())) << "text that cannot be read changed the picture";
+    ASSERT_TRUE(m_widget->SetExtraNodes(QString()));
+    EXPECT_TRUE(Same(before, Grab())) << "the box stayed";
+}

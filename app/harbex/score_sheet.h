@@ -1,0 +1,45 @@
+// The score sheet shown at the end of an exercise: time, maximum swing, settle time, final
+// position error, penalties, passed or not; Save writes the score (as harbex-sim --score does) and
+// the run's recording beside it. Not modal: the crane runs on behind it.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+#include "exercise/exercise.h"
+#include "exercise/score.h"
+
+class QLabel;
+
+class CScoreSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    // save writes the files for a chosen score file's path; returns what went wrong, or empty.
+    using SaveFiles = std::function<QString(const QString& scorePath)>;
+    // The command that gives a saved score again.
+    using ReplayCommand = std::function<QString(const QString& scorePath)>;
+
+    CScoreSheet(QWidget* parent, const Exercise& exercise, const Score& score,
+                const QString& suggestedPath, SaveFiles save, ReplayCommand replay);
+
+    // Asks where, then saves; false when cancelled or failed (the failure is shown).
+    bool AskSave();
+    // The sheet's text as shown (tests, screenshots).
+    QString SheetText() const;
+
+signals:
+    void AgainClicked();
+
+private:
+    QLabel* m_sheet = nullptr;
+    QLabel* m_note = nullptr;
+    QString m_suggestedPath;
+    SaveFiles m_save;
+    ReplayCommand m_replay;
+};
+
+// The score in words, one line per item with what the exercise allows, as the sheet shows it.
+QString ScoreSheetText(const Exercise& exercise, const Score& score);

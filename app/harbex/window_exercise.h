@@ -1,0 +1,126 @@
+// Training exercises in the main window: the Exercises menu (the shipped exercises, Open...,
+// No exercise, the slow-down zones), the chosen exercise's start, a panel over the view with its
+// instruction, clock and live residual sway, the target marker in the 3-D view, and the score
+// sheet at the end. The start, the zones and the score are exercise/'s, as harbex-sim uses them.
+//
+// An exercise starts the crane afresh, as a program start does (new model data whose initial pose
+// is the exercise's; nothing is written into the state), so that its run, recorded from its
+// first tick, gives harbex-sim --exercise the same score byte for byte.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "exercise/exercise.h"
+#include "exercise/exercise_attempt.h"
+#include "params/crane_parameters.h"
+#include "sim/clock_tick.h"
+
+class CHarbexDlg;
+class CScoreSheet;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+class CWindowExercise : public QObject {
+    Q_OBJECT
+
+public:
+    // Shows extra nodes (VRML97 text; empty: none) in the 3-D view; may be empty.
+    using ShowSceneNodes = std::function<void(const std::string& vrml)>;
+
+    CWindowExercise(CHarbexDlg& window, ShowSceneNodes showNodes);
+    ~CWindowExercise() override;
+
+    // The folder of the shipped exercises: ./exercises when there is one, otherwise the program's
+    // resource folder's (share/harbex/exercises), as the world is found.
+    static QString ExerciseFolder();
+
+    // Reads the file and starts it; a malformed file is refused with its one-line message in a
+    // message box, and nothing changes.
+    bool Choose(const QString& path);
+    // Back to the free run from the fixed pose, with the controllers and load texts as they were.
+    void ChooseNone();
+    // The same exercise from its start again.
+    void Again();
+    // The command line's exercise, started once the window has set its fields.
+    void StartWhenShown(const QString& path) { m_pending = path; }
+    void OnWindowShown();
+
+    // The input the tick passes to the model (the slow-down zones); the operator's input goes
+    // into the exercise's recording first.
+    OperatorInput InputForTick(const OperatorInput& input);
+    // After the tick; `succeeded` false when it failed (its time does not advance).
+    void AfterTick(bool succeeded);
+
+    bool SlowDownZones() const { return m_slowDown; }
+    void SetSlowDownZones(bool on);
+
+    const std::optional<Exercise>& Current() const { return m_exercise; }
+    QString CurrentPath() const { return m_path; }
+    bool Running() const { return m_scorer && !m_scorer->Finished(); }
+    const ExerciseScorer* Scorer() const { return m_scorer.get(); }
+    // The exercise's recording from its first tick (the extended commands file).
+    const std::string& Recording() const { return m_recording; }
+    // Writes the score file and the recording beside it (.json -> .csv); empty or the reason.
+    QString SaveResult(const QString& scorePath) const;
+    // The harbex-sim command line that gives the saved score again.
+    QString ReplayCommand(const QString& scorePath) const;
+
+    QMenu* Menu() const { return m_menu; }
+    QAction* SlowDownAction() const { return m_slowDownAction; }
+    QLabel* Panel() const { return m_panel; }
+    QLabel* SlowDownLabel() const { return m_slowDownLabel; }
+    CScoreSheet* ScoreSheet() const { return m_sheet; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu();
+    void FillMenu();
+    void Start(const Exercise& exercise, const QString& path);
+    void SetFieldTexts(const std::string& mass, const std::string& cgZ);
+    void Finish();
+    void ShowPanel();
+    void PlacePanel();
+    void UpdateSlowDownShown();
+
+    CHarbexDlg& m_window;
+    ShowSceneNodes m_showNodes;
+    QToolButton* m_button = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_slowDownAction = nullptr;
+    QLabel* m_panel = nullptr;
+    QLabel* m_slowDownLabel = nullptr;
+    CScoreSheet* m_sheet = nullptr;
+    QString m_pending;
+
+    bool m_slowDown = false;
+    std::optional<Exercise> m_exercise;
+    QString m_path;
+    // The free run's controller choices and load texts, given back by No exercise.
+    struct FreeRun {
+        CraneParameters params;
+        std::string mass;
+        std::string cgZ;
+    };
+    std::optional<FreeRun> m_freeRun;
+
+    // The run of the exercise: its ticks, its own simulated time from 0, its rows and recording.
+    std::unique_ptr<ExerciseScorer> m_scorer;
+    std::int64_t m_tick = 0;
+    double m_time = 0.0;
+    double m_maxSwing = 0.0;
+    std::string m_recording;
+    bool m_recordedAny = false;
+    OperatorInput m_recorded;
+    CraneParameters m_parametersBefore{};
+};

@@ -1,0 +1,55 @@
+// One run of an exercise, the same for both front ends: its start on the crane (controllers, load
+// field texts, the model's initial pose), the operator's input through the slow-down zones, and
+// the rows it is scored from. harbex-sim and the window call these; neither has its own copy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "exercise/exercise.h"
+#include "exercise/score.h"
+#include "params/crane_parameters.h"
+#include "sim/clock_tick.h"
+#include "sim/crane_data.h"
+
+// The texts the exercise puts into the Mass and CG_Z fields.
+struct LoadFieldTexts {
+    std::string mass;
+    std::string cgZ;
+};
+
+// Starts the exercise on a crane: its controller choices into the parameter set and its start
+// pose as the model's initial pose (used by the next initialisation). Returns the field texts.
+LoadFieldTexts ApplyExerciseStart(const Exercise& exercise, CraneParameters& params,
+                                  CraneData& data);
+
+// The input a tick passes on: cut back by the slow-down zones when they are on; as given when
+// they are off, before the first tick and while a reset is pending.
+OperatorInput DrivenInput(const OperatorInput& input, bool slowDownZones, const CraneData& data,
+                          const CraneParameters& params);
+
+// The rows of one run of an exercise, from its first tick (1) to the end of its time limit.
+class ExerciseScorer {
+public:
+    explicit ExerciseScorer(const Exercise& exercise);
+
+    // After each tick, with the run's own tick number and simulated time (both from the start).
+    void AfterTick(std::int64_t tick, double simTime, const CraneData& data);
+
+    // The ticks of the time limit are all scored.
+    bool Finished() const { return m_ticks >= m_length; }
+    std::int64_t Length() const { return m_length; }
+    std::int64_t Ticks() const { return m_ticks; }
+    const std::vector<ScoreRow>& Rows() const { return m_rows; }
+
+    Score Result() const;
+    // The score as harbex-sim --score writes it.
+    std::string ResultJson() const;
+
+private:
+    const Exercise m_exercise;
+    std::int64_t m_length = 0;
+    std::int64_t m_ticks = 0;
+    std::vector<ScoreRow> m_rows;
+};

@@ -1,0 +1,194 @@
+// Exercises in the window: chosen from the menu mid-run, driven by keys, scored; the score saved
+// from the sheet is byte for byte the one harbex-sim gives the saved recording. The start pose
+// shows in the trace's first row of the exercise; a malformed file is refused with its line.
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exercise/exercise_file.h"
+#include "harbex_dlg.h"
+#include "params/crane_parameters.h"
+#include "params/persisted_parameters.h"
+#include "run_sim.h"
+#include "score_sheet.h"
+#include "sim/crane_data.h"
+#include "tick_input.h"
+#include "window_exercise.h"
+#include "window_fixture.h"
+
+using apptest::WindowTest;
+
+namespace {
+
+OwnedFile Create(const std::string& path) { return OwnedFile(std::fopen(path.c_str(), "wb")); }
+
+QAction* MenuAction(CWindowExercise& exercises, const QString& name)
+{
+    exercises.Menu()->aboutToShow();  // the menu lists the folder as it is when opened
+    for (QAction* action : exercises.Menu()->actions()) {
+        if (action->objectName() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+void Hold(WindowTest& t, Qt::Key key, int ticks)
+{
+    QTest::keyPress(t.window.get(), key);
+    t.Ticks(ticks);
+    QTest::keyRelease(t.window.get(), key);
+}
+
+struct Case {
+    const char* exercise;
+    bool zones;
+    Qt::Key drive;  // held at full speed, then released
+    int driveTicks;
+};
+
+class ExerciseWindow : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording)
+{
+    const Case c = GetParam();
+    SimFolder folder;
+    WindowTest t;
+    t.ShowStopped();
+    RunFiles files;
+    files.trace = Create(folder.Path("window.trace"));
+    t.window->TickInput().UseRunFiles(std::move(files));
+    CWindowExercise& exercises = t.window->Exercises();
+    exercises.SetSlowDownZones(c.zones);
+
+    // A free run first: the skew slider moves the wagons, whose drive remembers its speed, and
+    // the sway controller (as the configuration dialog sets it) shifts them across.
+    theCraneParameters.sway = 1;
+    theCraneParameters.swayMode = 0;
+    QTest::keyClick(t.window.get(), Qt::Key_E);
+    QTest::keyClick(t.window.get(), Qt::Key_E);
+    Hold(t, Qt::Key_Right, 40);
+    t.Ticks(20);
+
+    QAction* choice = MenuAction(exercises, QStringLiteral("exercise:") + c.exercise);
+    ASSERT_NE(choice, nullptr) << "not in the menu of " << CWindowExercise::ExerciseFolder().toStdString();
+    choice->trigger();
+    ASSERT_TRUE(exercises.Current().has_value());
+    EXPECT_TRUE(exercises.Panel()->isVisibleTo(t.window.get()));
+    EXPECT_EQ(exercises.SlowDownLabel()->isVisibleTo(t.window.get()), c.zones);
+    EXPECT_FALSE(exercises.SlowDownAction()->isEnabled()) << "held while the exercise runs";
+    const Exercise& exercise = *exercises.Current();
+    EXPECT_EQ(theCraneParameters.sway, 0);
+    EXPECT_EQ(t.Text(CHarbexDlg::kLoadMass), "40000");
+
+    t.Ticks(1);
+    // The exercise's start pose, through the model's initial pose: its first row.
+    const std::vector<std::string> firstRow = Split(Lines(folder.Read("window.trace")).at(61));
+    ASSERT_EQ(firstRow.at(0), "61");
+    EXPECT_EQ(std::stod(firstRow.at(3)), exercise.start.trolley);       // trolley
+    EXPECT_EQ(std::stod(firstRow.at(14)), exercise.start.hoistLength);  // hoistLength
+
+    Hold(t, c.drive, c.driveTicks);
+    const std::int64_t length = exercises.Scorer()->Length();
+    t.Ticks(static_cast<int>(length - 1 - c.driveTicks) - 1);
+    EXPECT_EQ(exercises.ScoreSheet(), nullptr) << "ended a tick early";
+    t.Ticks(1);
+    ASSERT_NE(exercises.ScoreSheet(), nullptr);
+    EXPECT_TRUE(exercises.ScoreSheet()->isVisible());
+    EXPECT_TRUE(exercises.SlowDownAction()->isEnabled());
+    t.Ticks(5);  // the crane runs on; the score stays
+    ASSERT_TRUE(exercises.SaveResult(QString::fromStdString(folder.Path("window-score.json"))).isEmpty());
+
+    const std::string command = exercises.ReplayCommand(QStringLiteral("window-score.json")).toStdString();
+    EXPECT_EQ(command.find("--slow-down-zones") != std::string::npos, c.zones) << command;
+    std::vector<std::string> args{"--defaults", "--exercise", exercises.CurrentPath().toStdString(),
+                                  "--commands", "window-score.csv", "--score", "sim-score.json"};
+    if (c.zones)
+        args.push_back("--slow-down-zones");
+    const SimRun run = folder.Run(args);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string windowScore = folder.Read("window-score.json");
+    EXPECT_EQ(folder.Read("sim-score.json"), windowScore);
+    EXPECT_NE(windowScore.find("\"exercise\": \"" + exercise.name + "\""), std::string::npos)
+        << windowScore;
+    EXPECT_NE(exercises.ScoreSheet()->SheetText().indexOf(QStringLiteral("Maximum swing")), -1);
+
+    // No exercise: the free run's controllers and texts, the fixed pose.
+    exercises.ChooseNone();
+    EXPECT_FALSE(theCraneData.initialPose.has_value());
+    EXPECT_EQ(t.Text(CHarbexDlg::kLoadMass), "25000");
+    EXPECT_EQ(theCraneParameters.swing, DefaultCraneParameters().swing);
+    EXPECT_EQ(theCraneParameters.sway, 1);
+    EXPECT_FALSE(exercises.Panel()->isVisibleTo(t.window.get()));
+    t.Ticks(1);
+    EXPECT_EQ(theCraneData.state->trolleyPos, 10.0);
+}
+
+// By hand toward the land side; with the swing controller into the end stop's zone.
+INSTANTIATE_TEST_SUITE_P(Runs, ExerciseWindow,
+                         ::testing::Values(Case{"stop_by_hand", false, Qt::Key_Left, 200},
+                                           Case{"stop_with_swing_control", true, Qt::Key_Right, 260}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.exercise) + (info.param.zones ? "_zones" : "");
+                         });
+
+TEST(ExerciseWindowStart, TheCommandLinesExerciseScoresFromTheSessionsRecording)
+{
+    SimFolder folder;
+    WindowTest t;
+    RunFiles files;
+    files.record = Create(folder.Path("run.csv"));
+    t.window->TickInput().UseRunFiles(std::move(files));
+    const QString path = CWindowExercise::ExerciseFolder() + QStringLiteral("/stop_by_hand.json");
+    t.window->Exercises().StartWhenShown(path);
+    t.ShowStopped();
+    ASSERT_TRUE(t.window->Exercises().Running());
+    Hold(t, Qt::Key_Left, 120);
+    t.Ticks(static_cast<int>(t.window->Exercises().Scorer()->Length()) - 120);
+    ASSERT_NE(t.window->Exercises().ScoreSheet(), nullptr);
+    ASSERT_TRUE(t.window->Exercises().SaveResult(QString::fromStdString(folder.Path("window.json"))).isEmpty());
+    const SimRun run = folder.Run({"--exercise", path.toStdString(), "--commands", "run.csv",
+                                   "--score", "sim.json"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(folder.Read("sim.json"), folder.Read("window.json"));
+}
+
+TEST(ExerciseWindowFile, AMalformedFileIsRefusedWithItsLineInAMessageBox)
+{
+    SimFolder folder;
+    folder.Write("bad.json", "{\n  \"harbex_exercise\": 1,\n  \"title\": \"x\",\n}\n");
+    std::string expected;
+    try {
+        LoadExerciseFile(folder.Path("bad.json"));
+    } catch (const ExerciseError& error) {
+        expected = error.what();
+    }
+    ASSERT_FALSE(expected.empty());
+    WindowTest t;
+    t.ShowStopped();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    EXPECT_FALSE(t.window->Exercises().Choose(QString::fromStdString(folder.Path("bad.json"))));
+    EXPECT_EQ(shown.toStdString(), expected);
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), 0);
+    EXPECT_NE(expected.find("bad.json"), std::string::npos);
+    EXPECT_FALSE(t.window->Exercises().Current().has_value());
+    EXPECT_FALSE(theCraneData.initialPose.has_value());
+}
+
+}  // namespace
