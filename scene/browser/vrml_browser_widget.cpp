@@ -1,9 +1,8 @@
 #include "scene/browser/vrml_browser_widget.h"
 
-#include <optional>
-
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QContextMenuEvent>
 #include <QDir>
