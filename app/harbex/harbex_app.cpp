@@ -33,6 +33,14 @@ bool AskWithMessageBox(const std::string& text, const std::string& caption)
     return yes;
 }
 
+// A per-user "auto or a whole number" value: the number, or -1 for auto or anything else.
+int AutoOrCount(const std::string& text)
+{
+    int count = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    return error == std::errc() && end == text.data() + text.size() ? count : -1;
+}
+
 }  // namespace
 
 bool CHarbexApp::InitInstance()
@@ -46,11 +54,10 @@ bool CHarbexApp::InitInstance()
     SetCurrentSettingsStore(&store);
 
     LoadCraneParameters(store);
-    // The view's multisampling, per user: section "View", key SAMPLES, "auto" or a sample count.
-    const std::string samples = store.GetString("View", "SAMPLES", "auto");
-    int count = -1;
-    const auto [end, error] = std::from_chars(samples.data(), samples.data() + samples.size(), count);
-    SetSceneMultisampling(error == std::errc() && end == samples.data() + samples.size() ? count : -1);
+    // The view's multisampling and most frames a second, per user: section "View", keys SAMPLES
+    // and FRAMES, each "auto" or a whole number.
+    SetSceneMultisampling(AutoOrCount(store.GetString("View", "SAMPLES", "auto")));
+    SetSceneFrameRateLimit(AutoOrCount(store.GetString("View", "FRAMES", "auto")));
 
     SetJoystickQuestion(AskWithMessageBox);
     {

@@ -68,3 +68,8 @@ void SetSceneMultisampling(int samples)
 {
     VrmlBrowserWidget::SetMultisampling(samples < 0 ? VrmlBrowserWidget::kAutoSamples : samples);
 }
+
+void SetSceneFrameRateLimit(int perSecond)
+{
+    VrmlBrowserWidget::SetFrameRateLimit(perSecond < 0 ? VrmlBrowserWidget::kAutoFrameRate : perSecond);
+}

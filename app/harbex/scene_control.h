@@ -29,3 +29,6 @@ void PrepareSceneSurfaceFormat();
 // Multisampling of the 3-D view: samples (0: off), or -1 for the default (4 on graphics hardware,
 // off on a software renderer). Call before the window is made.
 void SetSceneMultisampling(int samples);
+// The most frames a second the 3-D view draws (1 to 60), or -1 for the default (the display's
+// refresh on graphics hardware, 30 on a software renderer).
+void SetSceneFrameRateLimit(int perSecond);

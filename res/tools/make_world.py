@@ -129,45 +129,53 @@ app("Cable", (0.12, 0.12, 0.12), (0.5, 0.5, 0.5), 0.4)
 appearances["CableLine"] = "DEF CableLine Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0.08 0.08 0.08 } }"
 
 # ---- quay, water, ship, yard
-w("    # Quay (edge at x = 22), crane rails, water and a moored ship on the sea side (+x).")
-box((-60, 0, -2), (164, 400, 4), "Concrete", "    ")
-box((21.8, 0, -1.6), (0.5, 400, 0.9), "Dark", "    ")
-box((300, 0, -3.0), (1400, 1400, 1), "Water", "    ")
-for x in (-15, 15):
-    box((x, 0, 0.08), (0.35, 400, 0.16), "Rail", "    ")
-# truck lanes between the legs: darker paving with lane lines along y, which also give the top view
-# straight lines to read the load's skew against
-box((0, 0, 0.005), (29.4, 400, 0.01), "Paving", "    ")
-for i in range(8):
-    box((-12.6 + 3.6 * i, 0, 0.015), (0.2, 400, 0.01), "Marking", "    ")
-# ship: hull along y, deck at z = 9
-box((47, 0, 3.25), (32, 230, 11.5), "Hull", "    ")
-box((47, 0, -1.9), (32.2, 230.2, 1.4), "HullRed", "    ")
-box((47, 0, 9.1), (31, 228, 0.2), "Deck", "    ")
-box((47, 96, 20), (26, 14, 22), "White", "    ")
-box((47, 96, 31.5), (28, 10, 1.2), "White", "    ")
-box((47, 91.2, 26), (24, 0.3, 2.0), "Glass", "    ")
-box((52, 98, 36), (3, 3, 8), "HullRed", "    ")
-colours = [(0.70, 0.20, 0.12), (0.15, 0.38, 0.62), (0.20, 0.50, 0.30), (0.85, 0.55, 0.15),
-           (0.55, 0.56, 0.58), (0.50, 0.18, 0.45), (0.90, 0.88, 0.84), (0.12, 0.30, 0.28)]
-for i, c in enumerate(colours):
-    app(f"Box{i}", c, (0.1, 0.1, 0.1), 0.1)
-k = 0
-# bays of 40-foot containers on the ship, leaving the hatch at y -34..20 open for the crane
-for y0 in (-86, -72, -58, -44, 24, 38, 52, 66):
-    for col in range(4):
-        x0 = 34.5 + col * 6.3
-        for tier in range(2 if (col + y0 // 14) % 3 else 3):
-            box((x0 + 2.44 / 2 * 0 + 1.22 * 0, y0 + 6.38, 9.2 + 1.3 + tier * 2.6), (6.1, 12.6, 2.55), f"Box{k % 8}", "    ")
-            k += 3
-# container stacks in the yard behind the crane
-for y0 in (-70, -50, -30, 30, 50, 70):
-    for col in range(3):
-        x0 = -42 - col * 7
-        for tier in range(1 + (col + y0 // 20) % 3):
-            box((x0, y0, 1.3 + tier * 2.6), (6.2, 12.7, 2.55), f"Box{k % 8}", "    ")
-            k += 5
-w()
+# Drawn after the crane: where the crane stands in front of the ground, the ground fails the depth
+# test before it is shaded, which is most of the cost of a frame on a software renderer.
+def ground():
+    # Nearer the sky first: the ship and the stacks, then the rails and lane lines, the paving, the
+    # quay and last the water, which lies only where the quay does not (it used to lie under it).
+    w("    # Quay (edge at x = 22), crane rails, water and a moored ship on the sea side (+x).")
+    # ship: hull along y, deck at z = 9
+    box((47, 96, 20), (26, 14, 22), "White", "    ")
+    box((47, 96, 31.5), (28, 10, 1.2), "White", "    ")
+    box((47, 91.2, 26), (24, 0.3, 2.0), "Glass", "    ")
+    box((52, 98, 36), (3, 3, 8), "HullRed", "    ")
+    colours = [(0.70, 0.20, 0.12), (0.15, 0.38, 0.62), (0.20, 0.50, 0.30), (0.85, 0.55, 0.15),
+               (0.55, 0.56, 0.58), (0.50, 0.18, 0.45), (0.90, 0.88, 0.84), (0.12, 0.30, 0.28)]
+    for i, c in enumerate(colours):
+        app(f"Box{i}", c, (0.1, 0.1, 0.1), 0.1)
+    k = 0
+    # bays of 40-foot containers on the ship, leaving the hatch at y -34..20 open for the crane
+    for y0 in (-86, -72, -58, -44, 24, 38, 52, 66):
+        for col in range(4):
+            x0 = 34.5 + col * 6.3
+            for tier in range(2 if (col + y0 // 14) % 3 else 3):
+                box((x0, y0 + 6.38, 9.2 + 1.3 + tier * 2.6), (6.1, 12.6, 2.55), f"Box{k % 8}", "    ")
+                k += 3
+    box((47, 0, 9.1), (31, 228, 0.2), "Deck", "    ")
+    box((47, 0, 3.25), (32, 230, 11.5), "Hull", "    ")
+    box((47, 0, -1.9), (32.2, 230.2, 1.4), "HullRed", "    ")
+    # container stacks in the yard behind the crane
+    for y0 in (-70, -50, -30, 30, 50, 70):
+        for col in range(3):
+            x0 = -42 - col * 7
+            for tier in range(1 + (col + y0 // 20) % 3):
+                box((x0, y0, 1.3 + tier * 2.6), (6.2, 12.7, 2.55), f"Box{k % 8}", "    ")
+                k += 5
+    for x in (-15, 15):
+        box((x, 0, 0.08), (0.35, 400, 0.16), "Rail", "    ")
+    # truck lanes between the legs: darker paving with lane lines along y, which also give the top view
+    # straight lines to read the load's skew against
+    for i in range(8):
+        box((-12.6 + 3.6 * i, 0, 0.015), (0.2, 400, 0.01), "Marking", "    ")
+    box((0, 0, 0.005), (29.4, 400, 0.01), "Paving", "    ")
+    box((21.8, 0, -1.6), (0.5, 400, 0.9), "Dark", "    ")
+    box((-60, 0, -2), (164, 400, 4), "Concrete", "    ")
+    # water 1400 m square round the quay: off its sea edge, and off its two ends
+    box_span((22, -700, -3.5), (1000, 700, -2.5), "Water", "    ")
+    for s in (-1, 1):
+        box_span((-400, s * 200, -3.5), (22, s * 700, -2.5), "Water", "    ")
+    w()
 
 # ---- crane structure (fixed)
 w("    # The crane: four legs on bogies, sill beams, portal beams, the boom girders along x with the")
@@ -338,6 +346,7 @@ for i in range(1, 20):
         box_span((x - 0.02, y - 0.1, top - h + 0.16), (x + 0.02, y + 0.1, top - 0.16), "ContainerFrame", I)
 w("      ]")
 w("    }")
+ground()
 w("  ]")
 w("}")
 sys.stdout.write("\n".join(out) + "\n")

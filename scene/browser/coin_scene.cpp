@@ -15,6 +15,7 @@
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/VRMLnodes/SoVRMLNavigationInfo.h>
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
@@ -54,6 +55,16 @@ CoinScene::CoinScene()
     m_headlight = new SoDirectionalLight;
     m_root->addChild(m_camera);
     m_root->addChild(m_headlight);
+    // VRML97's Box, Cone, Cylinder and Sphere are solid with their faces counter-clockwise seen
+    // from outside, so their back faces may go undrawn: on a software renderer that halves the
+    // fill of the ground's big boxes. Face sets, extrusions and grids set their own hints from
+    // their solid and ccw fields.
+    auto* solid = new SoShapeHints;
+    solid->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
+    solid->shapeType = SoShapeHints::SOLID;
+    solid->faceType.setIgnored(TRUE);
+    solid->creaseAngle.setIgnored(TRUE);
+    m_root->addChild(solid);
     SyncCamera();
 }
 

@@ -191,13 +191,15 @@ public:
 namespace {
 
 int requestedSamples = VrmlBrowserWidget::kAutoSamples;
+int requestedFrameRate = VrmlBrowserWidget::kAutoFrameRate;
 
-// The shortest time between two frames: one display refresh, at most 60 a second.
+// The shortest time between two frames: one display refresh, at most the frame rate limit.
 qint64 FrameIntervalNs(const QWidget* widget)
 {
-    qreal rate = 60.0;
+    const qreal limit = VrmlBrowserWidget::ChosenFrameRateLimit();
+    qreal rate = limit;
     if (const QScreen* screen = widget->screen())
-        rate = std::clamp(screen->refreshRate(), 1.0, 60.0);
+        rate = std::clamp(screen->refreshRate(), 1.0, limit);
     return static_cast<qint64>(1e9 / rate);
 }
 
@@ -244,6 +246,18 @@ int VrmlBrowserWidget::ChosenSamples()
     if (requestedSamples != kAutoSamples)
         return std::max(requestedSamples, 0);
     return SoftwareRenderer() ? 0 : 4;
+}
+
+void VrmlBrowserWidget::SetFrameRateLimit(int perSecond)
+{
+    requestedFrameRate = perSecond;
+}
+
+int VrmlBrowserWidget::ChosenFrameRateLimit()
+{
+    if (requestedFrameRate != kAutoFrameRate)
+        return std::clamp(requestedFrameRate, 1, 60);
+    return SoftwareRenderer() ? kSoftwareFrameRate : 60;
 }
 
 VrmlBrowserWidget::VrmlBrowserWidget(QWidget* parent)

@@ -27,6 +27,14 @@ public:
     static int ChosenSamples();
     // Whether GL draws in software here (Mesa's llvmpipe, softpipe, swrast).
     static bool SoftwareRenderer();
+    // The most frames a second the views draw: a rate (1 to 60), or kAutoFrameRate, which is the
+    // display's refresh (at most 60) on graphics hardware and 30 on a software renderer, where
+    // each frame costs a core's worth of shading for tens of milliseconds.
+    static constexpr int kAutoFrameRate = -1;
+    static constexpr int kSoftwareFrameRate = 30;
+    static void SetFrameRateLimit(int perSecond);
+    // The limit under the current choice (probes the renderer once).
+    static int ChosenFrameRateLimit();
 
     explicit VrmlBrowserWidget(QWidget* parent = nullptr);
     ~VrmlBrowserWidget() override;
@@ -73,7 +81,7 @@ public:
     // Frames drawn so far.
     long long FramesDrawn() const;
     // Asks for one frame: a change is shown at the next display refresh, however many changes
-    // come before it, and never more often than 60 times a second.
+    // come before it, and never more often than the frame rate limit.
     void RequestFrame();
 
 signals:
