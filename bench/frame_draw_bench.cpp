@@ -26,8 +26,7 @@ public:
 
 BenchWidget* theView = nullptr;
 
-void DrawFrame(benchmark::State& state, int viewpoint)
-{
+void DrawFrame(benchmark::State& state, int viewpoint) {
     theView->BindViewpoint(viewpoint);
     theView->makeCurrent();
     QOpenGLFunctions* gl = theView->context()->functions();
@@ -45,8 +44,7 @@ void DrawFrame(benchmark::State& state, int viewpoint)
 void BM_DrawFrameTopView(benchmark::State& state) { DrawFrame(state, 0); }
 void BM_DrawFrameSideView(benchmark::State& state) { DrawFrame(state, 1); }
 
-void BM_SendsOneTick(benchmark::State& state)
-{
+void BM_SendsOneTick(benchmark::State& state) {
     const math::axis_angle orientation{0.0f, 0.0f, 1.0f, 0.0872665f};
     const math::matrixT loadPosition = bench::Column(10.0, 2.0, 19.16350625);
     const math::matrixT cgOffset = bench::Column(0.0, 0.0, 0.5);
@@ -68,8 +66,7 @@ BENCHMARK(BM_SendsOneTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     VrmlBrowserWidget::PrepareSurfaceFormat();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -17,8 +17,7 @@ namespace {
 CPlotPanel* thePanel = nullptr;
 std::int64_t theTick = 0;
 
-TraceRow RowOf(std::int64_t tick)
-{
+TraceRow RowOf(std::int64_t tick) {
     TraceRow row;
     row.tick = tick;
     row.time = static_cast<double>(tick) * 0.06;
@@ -32,22 +31,19 @@ TraceRow RowOf(std::int64_t tick)
     return row;
 }
 
-void Fill()
-{
+void Fill() {
     for (int i = 0; i < 1000; ++i)
         thePanel->AddRow(RowOf(++theTick));
 }
 
-void BM_RowPerTick(benchmark::State& state)
-{
+void BM_RowPerTick(benchmark::State& state) {
     for (auto _ : state)
         thePanel->AddRow(RowOf(++theTick));
 }
 BENCHMARK(BM_RowPerTick);
 
 // The series and axes of one frame, without painting.
-void BM_RedrawSeries(benchmark::State& state)
-{
+void BM_RedrawSeries(benchmark::State& state) {
     Fill();
     for (auto _ : state) {
         thePanel->AddRow(RowOf(++theTick));
@@ -57,8 +53,7 @@ void BM_RedrawSeries(benchmark::State& state)
 BENCHMARK(BM_RedrawSeries)->Unit(benchmark::kMicrosecond);
 
 // A whole frame: the new series and the panel painted into an image of its size.
-void BM_RedrawAndPaint(benchmark::State& state)
-{
+void BM_RedrawAndPaint(benchmark::State& state) {
     Fill();
     QImage image(thePanel->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -72,8 +67,7 @@ BENCHMARK(BM_RedrawAndPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -16,8 +16,7 @@ struct Scene {
     ~Scene() { manager.Uninitialize(); }
 };
 
-void BM_SceneUpdatesOneTick(benchmark::State& state)
-{
+void BM_SceneUpdatesOneTick(benchmark::State& state) {
     Scene scene;
     const math::axis_angle orientation{0.0f, 0.0f, 1.0f, 0.01f};
     const math::matrixT loadPosition = bench::Column(10.0, 2.0, 19.16350625);
@@ -30,13 +29,12 @@ void BM_SceneUpdatesOneTick(benchmark::State& state)
         scene.manager.UpdateCables(trolley, 0.05f, loadPoints, 0.0f);
         trolley += 1e-6f;
     }
-    state.counters["sends"] = benchmark::Counter(
-        static_cast<double>(scene.world.SendCount()), benchmark::Counter::kIsRate);
+    state.counters["sends"] = benchmark::Counter(static_cast<double>(scene.world.SendCount()),
+                                                 benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SceneUpdatesOneTick)->Unit(benchmark::kNanosecond);
 
-void BM_UpdateCables(benchmark::State& state)
-{
+void BM_UpdateCables(benchmark::State& state) {
     Scene scene;
     const math::matrixT loadPoints = bench::LoadPoints();
     for (auto _ : state)

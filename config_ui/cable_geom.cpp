@@ -39,7 +39,8 @@ CCableGeom::~CCableGeom() = default;
 void CCableGeom::OnInitDialog() {
     // The geometry is shown only (its fields are read-only).
     for (const GeometryField& field : kGeometryFields) {
-        Control<QLineEdit>(field.id)->setText(Text(GeneralForm(theCraneParameters.*field.parameter, 3)));
+        Control<QLineEdit>(field.id)->setText(
+            Text(GeneralForm(theCraneParameters.*field.parameter, 3)));
     }
     // Stiffness and damping show their current values; filled before the handlers are connected,
     // so opening the dialog leaves ks and ds exactly as they were.
@@ -51,7 +52,8 @@ void CCableGeom::OnInitDialog() {
 
 void CCableGeom::MarkRunawayValues() {
     const std::vector<RunawayValue> values = ValuesThatRunAway(theCraneParameters);
-    for (const auto& [id, name] : {std::pair{kStiffnessField, "KS"}, std::pair{kDampingField, "DS"}}) {
+    for (const auto& [id, name] :
+         {std::pair{kStiffnessField, "KS"}, std::pair{kDampingField, "DS"}}) {
         std::string why;
         for (const RunawayValue& value : values) {
             if (value.name == name) {

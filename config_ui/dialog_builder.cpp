@@ -35,8 +35,8 @@ QRect DialogUnits::ToPixels(const res::DialogRect& r) const {
 
 DialogUnits MeasureDialogUnits(const QFont& font) {
     const QFontMetrics metrics(font);
-    const int letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     DialogUnits units;
     units.baseWidth = (letters / 26 + 1) / 2;
     units.baseHeight = metrics.height();
@@ -73,8 +73,8 @@ int CaptionWidth(const QWidget* control) {
         option.textAlignment = group->alignment();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         option.rect = QRect(0, 0, 100000, group->fontMetrics().height() * 4);
-        const QRect label =
-            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, group);
         return label.isEmpty() ? 0 : label.right() + 1 + label.left();
     }
     if (auto list = qobject_cast<const QComboBox*>(control)) {
@@ -145,7 +145,8 @@ QWidget* CreateControl(const ControlTemplate& c, QWidget* parent) {
         // Trackbars of the templates are all horizontal.
         auto slider = new QSlider(Qt::Horizontal, parent);
         if (c.Has(res::kAutoTicks)) {
-            slider->setTickPosition(c.Has(res::kTicksTop) ? QSlider::TicksAbove : QSlider::TicksBelow);
+            slider->setTickPosition(c.Has(res::kTicksTop) ? QSlider::TicksAbove
+                                                          : QSlider::TicksBelow);
         }
         widget = slider;
         break;
@@ -213,9 +214,11 @@ void TemplateDialog::Build(const QFont& font) {
             m_byId.insert(c.id, widget);
         }
         if (c.kind == ControlKind::PushButton && c.id == 1) {
-            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, &QDialog::accept);
+            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+                    &QDialog::accept);
         } else if (c.kind == ControlKind::PushButton && c.id == 2) {
-            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, &QDialog::reject);
+            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+                    &QDialog::reject);
         }
     }
 

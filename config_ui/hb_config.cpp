@@ -88,7 +88,8 @@ void CHBConfig::ConnectMessageMap() {
     for (std::size_t i = 0; i < kWagonCellsFirst; ++i) {
         connectCell(kMappedCells[i]);
     }
-    connect(Control<QCheckBox>(kKeepChangesBox), &QCheckBox::clicked, this, &CHBConfig::OnKeepChanges);
+    connect(Control<QCheckBox>(kKeepChangesBox), &QCheckBox::clicked, this,
+            &CHBConfig::OnKeepChanges);
     for (std::size_t i = kWagonCellsFirst; i < std::size(kMappedCells); ++i) {
         connectCell(kMappedCells[i]);
     }
@@ -128,7 +129,8 @@ void CHBConfig::ShowRunawayValues() {
         m_runawayLabel->setObjectName(QStringLiteral("runawayValues"));
         m_runawayLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
         m_runawayLabel->setGeometry(keep.right() + keep.height() / 2, keep.y(),
-                                    cancel.right() - keep.right() - keep.height() / 2, keep.height());
+                                    cancel.right() - keep.right() - keep.height() / 2,
+                                    keep.height());
     }
     const std::vector<RunawayValue> values = ValuesThatRunAway(theCraneParameters);
     const std::string why = DescribeRunaway(values);
@@ -137,8 +139,8 @@ void CHBConfig::ShowRunawayValues() {
         names += (names.empty() ? "" : ", ") + value.name;
     }
     m_runawayLabel->setText(QStringLiteral("Unstable: %1").arg(QString::fromStdString(names)));
-    m_runawayLabel->setToolTip(QStringLiteral("The load's motion becomes unstable: %1.")
-                                   .arg(QString::fromStdString(why)));
+    m_runawayLabel->setToolTip(
+        QStringLiteral("The load's motion becomes unstable: %1.").arg(QString::fromStdString(why)));
     m_runawayLabel->setVisible(!values.empty());
     MarkRunaway(ControlWidget(kCablingGeometryButton),
                 Names(values, "KS") || Names(values, "DS") ? why : std::string());

@@ -4,8 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 
-void MarkRunaway(QWidget* control, const std::string& why)
-{
+void MarkRunaway(QWidget* control, const std::string& why) {
     if (!control)
         return;
     const bool marked = !why.empty();

@@ -30,8 +30,7 @@ constexpr NamedValue kNumbers[] = {
 
 }  // namespace
 
-std::vector<RunawayValue> ValuesThatRunAway(const CraneParameters& p)
-{
+std::vector<RunawayValue> ValuesThatRunAway(const CraneParameters& p) {
     std::vector<RunawayValue> values;
     for (const NamedValue& value : kNumbers) {
         if (!std::isfinite(p.*value.parameter))
@@ -46,8 +45,7 @@ std::vector<RunawayValue> ValuesThatRunAway(const CraneParameters& p)
     return values;
 }
 
-std::string DescribeRunaway(const std::vector<RunawayValue>& values)
-{
+std::string DescribeRunaway(const std::vector<RunawayValue>& values) {
     std::string text;
     for (const RunawayValue& value : values) {
         if (!text.empty())
@@ -57,8 +55,7 @@ std::string DescribeRunaway(const std::vector<RunawayValue>& values)
     return text;
 }
 
-bool Names(const std::vector<RunawayValue>& values, const std::string& name)
-{
+bool Names(const std::vector<RunawayValue>& values, const std::string& name) {
     for (const RunawayValue& value : values) {
         if (value.name == name)
             return true;

@@ -5,8 +5,7 @@
 
 #include "params/settings_store.h"
 
-void ReportSaveFailure(QWidget* owner, const SettingsStore& store, const std::string& reason)
-{
+void ReportSaveFailure(QWidget* owner, const SettingsStore& store, const std::string& reason) {
     if (reason.empty())
         return;
     const std::string where = store.Location();

@@ -40,16 +40,16 @@ enum class GoalKind {
 
 struct ExerciseGoal {
     GoalKind kind = GoalKind::kStopAndSettle;
-    double band = 0.05;                   // m, residual swing and sway that count as settled
-    double settleWithin = 5.0;            // s, kStopAndSettle: settle time allowed
-    std::optional<Window> trolley;        // m, kReach: required
-    std::optional<Window> hoistLength;    // m
-    std::optional<Window> skewDeg;        // degrees
+    double band = 0.05;                 // m, residual swing and sway that count as settled
+    double settleWithin = 5.0;          // s, kStopAndSettle: settle time allowed
+    std::optional<Window> trolley;      // m, kReach: required
+    std::optional<Window> hoistLength;  // m
+    std::optional<Window> skewDeg;      // degrees
 };
 
 struct ExerciseLimits {
-    double time = 60.0;      // s, the length of the run
-    double maxSwing = 1.0;   // m, the largest residual swing or sway without a penalty
+    double time = 60.0;     // s, the length of the run
+    double maxSwing = 1.0;  // m, the largest residual swing or sway without a penalty
 };
 
 // Points: start from `points`, less per second to the goal, per metre of the largest swing and per

@@ -148,8 +148,8 @@ ExerciseGoal ReadGoal(ObjectReader goal) {
         g.kind = GoalKind::kReach;
         g.trolley = goal.WindowOf("trolley_m");
     } else {
-        goal.Fail(goal.PointerOf("kind"), "expected \"stop_and_settle\" or \"reach\", not \"" +
-                                              kind + "\"");
+        goal.Fail(goal.PointerOf("kind"),
+                  "expected \"stop_and_settle\" or \"reach\", not \"" + kind + "\"");
     }
     g.band = goal.Number("band_m", 0.001, 10.0, "0.001 to 10");
     if (goal.Has("hoist_m"))

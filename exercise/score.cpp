@@ -136,13 +136,11 @@ Score ScoreRun(const Exercise& exercise, const std::vector<ScoreRow>& scoreRows)
 
     if (score.maxSwing > exercise.limits.maxSwing)
         score.penalties.push_back({"swing_over_limit", score.maxSwing});
-    if (const auto t = FirstTime(scoreRows, [](const TraceRow& r) {
-            return std::fabs(r.trolley) >= kTrolleyEndStop;
-        }))
+    if (const auto t = FirstTime(
+            scoreRows, [](const TraceRow& r) { return std::fabs(r.trolley) >= kTrolleyEndStop; }))
         score.penalties.push_back({"end_stop", *t});
-    if (const auto t = FirstTime(scoreRows, [](const TraceRow& r) {
-            return r.hoistLength <= kMinHoistLength;
-        }))
+    if (const auto t = FirstTime(
+            scoreRows, [](const TraceRow& r) { return r.hoistLength <= kMinHoistLength; }))
         score.penalties.push_back({"hoist_limit", *t});
     if (diverged)
         score.penalties.push_back({"diverged", *diverged});

@@ -35,13 +35,13 @@ struct Penalty {
 struct Score {
     std::string exercise;
     bool passed = false;
-    double time = 0.0;                 // s to the goal; the run's length when never reached
-    double maxSwing = 0.0;             // m, largest residual swing or sway
-    std::optional<double> settle;      // s from the trolley's stop until it stays in the band
-    double finalPositionError = 0.0;   // m
+    double time = 0.0;                // s to the goal; the run's length when never reached
+    double maxSwing = 0.0;            // m, largest residual swing or sway
+    std::optional<double> settle;     // s from the trolley's stop until it stays in the band
+    double finalPositionError = 0.0;  // m
     std::vector<Penalty> penalties;
     double points = 0.0;
-    std::optional<double> stop;        // s, the trolley's stop; none when it never stopped
+    std::optional<double> stop;  // s, the trolley's stop; none when it never stopped
     std::size_t ticks = 0;
 };
 

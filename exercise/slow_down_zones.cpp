@@ -51,8 +51,7 @@ double AllowedSpeedToLimit(double distance, const DriveRating& rating) {
     if (!(distance > 0.0))
         return 0.0;
     // v^2 = 2 a d: the speed from which a steady deceleration a stops within d.
-    const double braking =
-        std::sqrt(2.0 * rating.deceleration * std::max(0.0, distance - kMargin));
+    const double braking = std::sqrt(2.0 * rating.deceleration * std::max(0.0, distance - kMargin));
     return std::clamp(braking, kCrawlSpeed, rating.speed);
 }
 
@@ -62,8 +61,8 @@ OperatorInput ApplySlowDownZones(const OperatorInput& input, const DriveReading&
     // The trolley's target speed is -y / 3: y < 0 drives toward +62, y > 0 toward -62.
     const double towardPlus = AllowedSpeedToLimit(kTrolleyEndStop - drives.trolleyPos, trolley);
     const double towardMinus = AllowedSpeedToLimit(drives.trolleyPos + kTrolleyEndStop, trolley);
-    out.y = std::clamp(input.y, -kTrolleyAxisDivisor * towardPlus,
-                       kTrolleyAxisDivisor * towardMinus);
+    out.y =
+        std::clamp(input.y, -kTrolleyAxisDivisor * towardPlus, kTrolleyAxisDivisor * towardMinus);
     // The hoist's target speed is x / 6: x < 0 hoists in toward 6 m; paying out has no limit.
     const double hoistIn = AllowedSpeedToLimit(drives.hoistLength - kMinHoistLength, hoist);
     out.x = std::max(input.x, -kHoistAxisDivisor * hoistIn);

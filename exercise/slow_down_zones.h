@@ -12,7 +12,7 @@
 
 // What the zones read of the model: the drives' positions (m).
 struct DriveReading {
-    double trolleyPos = 0.0;   // trolleyDrivePos
+    double trolleyPos = 0.0;  // trolleyDrivePos
     double hoistLength = 0.0;
 };
 

@@ -35,7 +35,8 @@ std::string TargetMarkerVrml(const Exercise& exercise) {
     return "#VRML V2.0 utf8\n"
            "Transform { rotation 1 0 0 -1.5707963 children Transform { translation " +
            Number((x0 + x1) / 2) + " 0 " + Number((z0 + z1) / 2) +
-           " children Shape { appearance Appearance { material Material { diffuseColor 0.1 0.85 0.2 "
+           " children Shape { appearance Appearance { material Material { diffuseColor 0.1 0.85 "
+           "0.2 "
            "emissiveColor 0.05 0.45 0.1 transparency 0.55 } } geometry Box { size " +
            Number(x1 - x0) + " " + Number(2 * kHalfAcross) + " " + Number(z1 - z0) + " } } } }\n";
 }

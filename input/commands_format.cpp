@@ -13,13 +13,12 @@ const char* const kRecordingHeader = "tick,x,y,slider,b1,b2,b3,b4,reset,mass,cgz
 
 namespace {
 
-const char* const kColumns[] = {"tick", "x", "y", "slider", "b1", "b2", "b3", "b4", "reset",
-                                "mass", "cgz", "set"};
+const char* const kColumns[] = {"tick", "x",  "y",     "slider", "b1",  "b2",
+                                "b3",   "b4", "reset", "mass",   "cgz", "set"};
 constexpr std::size_t kCommandsColumns = 9;
 constexpr std::size_t kRecordingColumns = 12;
 
-std::string Trim(const std::string& text)
-{
+std::string Trim(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
         return {};
@@ -28,8 +27,7 @@ std::string Trim(const std::string& text)
 }
 
 // The nine-column form: plain commas, blanks around a value ignored.
-std::vector<std::string> SplitColumns(const std::string& line)
-{
+std::vector<std::string> SplitColumns(const std::string& line) {
     std::vector<std::string> columns;
     std::size_t start = 0;
     while (true) {
@@ -43,8 +41,7 @@ std::vector<std::string> SplitColumns(const std::string& line)
 
 // A recording's row: fields as RFC 4180 has them, kept exactly (the texts may hold blanks).
 // Raises the problem text for a broken quotation.
-std::vector<std::string> SplitQuotedColumns(const std::string& line, std::string& problem)
-{
+std::vector<std::string> SplitQuotedColumns(const std::string& line, std::string& problem) {
     std::vector<std::string> columns;
     std::size_t i = 0;
     while (true) {
@@ -92,8 +89,7 @@ std::vector<std::string> SplitQuotedColumns(const std::string& line, std::string
     }
 }
 
-bool ParseWhole(const std::string& text, std::int64_t& value)
-{
+bool ParseWhole(const std::string& text, std::int64_t& value) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+')
@@ -103,8 +99,7 @@ bool ParseWhole(const std::string& text, std::int64_t& value)
 }
 
 // A complete decimal number: sign, digits with an optional full stop, optional exponent.
-bool IsDecimalNumber(const std::string& text)
-{
+bool IsDecimalNumber(const std::string& text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -139,8 +134,7 @@ bool IsDecimalNumber(const std::string& text)
 
 // The settings column: empty, or KEY=VALUE items separated by ';'.
 std::vector<SettingAssignment> ParseSettings(const std::string& text, const SettingCheck& check,
-                                             std::string& problem)
-{
+                                             std::string& problem) {
     std::vector<SettingAssignment> settings;
     if (text.empty())
         return settings;
@@ -170,8 +164,7 @@ std::vector<SettingAssignment> ParseSettings(const std::string& text, const Sett
 
 }  // namespace
 
-Commands ParseCommands(std::istream& in, const OperatorInput& atStart, const SettingCheck& check)
-{
+Commands ParseCommands(std::istream& in, const OperatorInput& atStart, const SettingCheck& check) {
     Commands commands;
     std::string line;
     long lineNumber = 0;
@@ -269,8 +262,7 @@ Commands ParseCommands(std::istream& in, const OperatorInput& atStart, const Set
     return commands;
 }
 
-std::string CsvField(const std::string& text)
-{
+std::string CsvField(const std::string& text) {
     const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
                        (!text.empty() && (text.front() == ' ' || text.front() == '\t' ||
                                           text.back() == ' ' || text.back() == '\t'));
@@ -285,8 +277,7 @@ std::string CsvField(const std::string& text)
     return field + '"';
 }
 
-std::string RecordingLine(const CommandRow& row)
-{
+std::string RecordingLine(const CommandRow& row) {
     const OperatorInput& in = row.input;
     std::string line = std::to_string(row.tick) + ',' + FormatSignificant(in.x, 17) + ',' +
                        FormatSignificant(in.y, 17) + ',' + std::to_string(in.slider);
@@ -303,8 +294,7 @@ std::string RecordingLine(const CommandRow& row)
     return line + CsvField(settings) + '\n';
 }
 
-bool SameHeldInput(const OperatorInput& a, const OperatorInput& b)
-{
+bool SameHeldInput(const OperatorInput& a, const OperatorInput& b) {
     // Bit for bit, so that -0 and 0 are told apart as the recording writes them.
     return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
            a.slider == b.slider && std::memcmp(a.buttons, b.buttons, sizeof a.buttons) == 0 &&

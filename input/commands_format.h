@@ -34,7 +34,8 @@ struct Commands {
 // A row that cannot be read: its line number (1 is the header) and what is wrong.
 class CommandsFormatError : public std::runtime_error {
 public:
-    CommandsFormatError(long line, const std::string& what) : std::runtime_error(what), line(line) {}
+    CommandsFormatError(long line, const std::string& what)
+        : std::runtime_error(what), line(line) {}
     long line;
 };
 

@@ -52,8 +52,7 @@ public:
     // Whether stick `number` is a game controller whose layout is known; such a stick is read
     // with ReadGamepad instead of Read.
     virtual bool IsGamepad(std::uint32_t /*number*/) { return false; }
-    virtual std::uint32_t ReadGamepad(std::uint32_t /*number*/, GamepadSample& /*sample*/)
-    {
+    virtual std::uint32_t ReadGamepad(std::uint32_t /*number*/, GamepadSample& /*sample*/) {
         return kJoystickInvalidNumber;
     }
     // The name the device gives, for the operator; empty when unknown.

@@ -11,8 +11,7 @@ int Index(DriveKey key) { return static_cast<int>(key); }
 bool IsButton(DriveKey key) { return key >= DriveKey::kButton1 && key <= DriveKey::kButton4; }
 
 // A full stroke for one held key, none for both or neither.
-double Axis(const KeyboardDrive& keys, DriveKey minus, DriveKey plus, double stick)
-{
+double Axis(const KeyboardDrive& keys, DriveKey minus, DriveKey plus, double stick) {
     const bool down = keys.held[Index(minus)];
     const bool up = keys.held[Index(plus)];
     if (!down && !up)
@@ -24,8 +23,7 @@ double Axis(const KeyboardDrive& keys, DriveKey minus, DriveKey plus, double sti
 
 }  // namespace
 
-void PressDriveKey(KeyboardDrive& keys, DriveKey key, bool shift)
-{
+void PressDriveKey(KeyboardDrive& keys, DriveKey key, bool shift) {
     if (key == DriveKey::kSkewLeft || key == DriveKey::kSkewRight) {
         keys.skewSteps += key == DriveKey::kSkewLeft ? -1 : 1;
         return;
@@ -43,10 +41,11 @@ void PressDriveKey(KeyboardDrive& keys, DriveKey key, bool shift)
 
 void ReleaseDriveKey(KeyboardDrive& keys, DriveKey key) { keys.held[Index(key)] = false; }
 
-void ReleaseDriveKeys(KeyboardDrive& keys) { std::fill(std::begin(keys.held), std::end(keys.held), false); }
+void ReleaseDriveKeys(KeyboardDrive& keys) {
+    std::fill(std::begin(keys.held), std::end(keys.held), false);
+}
 
-void ApplyDriveKeys(const KeyboardDrive& keys, OperatorInput& input)
-{
+void ApplyDriveKeys(const KeyboardDrive& keys, OperatorInput& input) {
     input.x = Axis(keys, DriveKey::kHoistUp, DriveKey::kHoistDown, input.x);
     input.y = Axis(keys, DriveKey::kTrolleyOut, DriveKey::kTrolleyIn, input.y);
     for (int b = 0; b < 4; ++b) {
@@ -55,8 +54,7 @@ void ApplyDriveKeys(const KeyboardDrive& keys, OperatorInput& input)
     }
 }
 
-bool DriveKeysInUse(const KeyboardDrive& keys)
-{
+bool DriveKeysInUse(const KeyboardDrive& keys) {
     for (int k = 0; k < Index(DriveKey::kSkewLeft); ++k) {
         if (keys.held[k])
             return true;
@@ -64,15 +62,13 @@ bool DriveKeysInUse(const KeyboardDrive& keys)
     return std::any_of(std::begin(keys.latched), std::end(keys.latched), [](bool l) { return l; });
 }
 
-int TakeSkewSteps(KeyboardDrive& keys, int sliderPosition)
-{
+int TakeSkewSteps(KeyboardDrive& keys, int sliderPosition) {
     const int steps = keys.skewSteps;
     keys.skewSteps = 0;
     return std::clamp(sliderPosition + steps, -10, 10);
 }
 
-std::vector<LegendRow> KeyLegend()
-{
+std::vector<LegendRow> KeyLegend() {
     return {
         {"Right or D / Left or A", "trolley out (to the sea) / in, full speed while held"},
         {"Up or W / Down or S", "hoist up / down, full speed while held"},

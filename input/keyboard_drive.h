@@ -18,8 +18,8 @@ enum class DriveKey {
     kButton2,
     kButton3,
     kButton4,
-    kSkewLeft,    // the skew slider one degree down
-    kSkewRight,   // one degree up
+    kSkewLeft,   // the skew slider one degree down
+    kSkewRight,  // one degree up
 };
 constexpr int kDriveKeyCount = 10;
 

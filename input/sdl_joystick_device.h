@@ -12,8 +12,7 @@ struct _SDL_Joystick;
 struct _SDL_GameController;
 
 // SDL axis value -32768..32767 as a position 0..65535.
-constexpr std::uint32_t AxisToPosition(std::int16_t value)
-{
+constexpr std::uint32_t AxisToPosition(std::int16_t value) {
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(value) + 32768);
 }
 

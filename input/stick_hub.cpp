@@ -12,8 +12,7 @@ constexpr std::uint32_t kShoulderLeftBit = 1u << 2;
 constexpr std::uint32_t kShoulderRightBit = 1u << 3;
 
 // A game controller's axis as a joystick position 0..65535, normalised as the joystick's are.
-double PadAxis(std::int16_t value)
-{
+double PadAxis(std::int16_t value) {
     return NormalisePosition(static_cast<std::uint32_t>(static_cast<std::int32_t>(value) + 32768));
 }
 
@@ -23,20 +22,21 @@ std::string Named(const std::string& name) { return name.empty() ? "" : " '" + n
 }  // namespace
 
 CStickHub::CStickHub(JoystickDevice& device, CJoyStick& reader)
-    : m_device(device), m_reader(reader), m_seenChanges(device.PlugChanges())
-{
-    if (m_reader.m_lastError != kJoystickOk) return;
+    : m_device(device), m_reader(reader), m_seenChanges(device.PlugChanges()) {
+    if (m_reader.m_lastError != kJoystickOk)
+        return;
     const std::uint32_t number = m_reader.m_deviceId;
-    if (m_device.IsGamepad(number) && TakeUpGamepad(number)) return;
+    if (m_device.IsGamepad(number) && TakeUpGamepad(number))
+        return;
     m_state.kind = StickKind::kJoystick;
     m_state.name = m_device.Name(number);
 }
 
-void CStickHub::Poll()
-{
+void CStickHub::Poll() {
     m_state.skewSteps = 0;
     const std::uint64_t changes = m_device.PlugChanges();
-    if (changes != m_seenChanges) m_lookForSticks = true;
+    if (changes != m_seenChanges)
+        m_lookForSticks = true;
     m_seenChanges = changes;
     if (m_state.kind == StickKind::kNone && m_lookForSticks) {
         m_lookForSticks = false;
@@ -59,16 +59,17 @@ void CStickHub::Poll()
     }
 }
 
-void CStickHub::TakeUpPlugged()
-{
+void CStickHub::TakeUpPlugged() {
     const std::uint32_t count = m_device.StickCount();
     for (std::uint32_t number = 0; number < count; ++number) {
         if (m_device.IsGamepad(number)) {
-            if (!TakeUpGamepad(number)) continue;
+            if (!TakeUpGamepad(number))
+                continue;
             m_notice = "Game controller" + Named(m_state.name) + " plugged in";
             return;
         }
-        if (!m_reader.TakeUp(number)) continue;
+        if (!m_reader.TakeUp(number))
+            continue;
         m_state.kind = StickKind::kJoystick;
         m_state.name = m_device.Name(number);
         m_notice = "Joystick" + Named(m_state.name) + " plugged in";
@@ -76,10 +77,10 @@ void CStickHub::TakeUpPlugged()
     }
 }
 
-bool CStickHub::TakeUpGamepad(std::uint32_t number)
-{
+bool CStickHub::TakeUpGamepad(std::uint32_t number) {
     GamepadSample sample;
-    if (m_device.ReadGamepad(number, sample) != kJoystickOk) return false;
+    if (m_device.ReadGamepad(number, sample) != kJoystickOk)
+        return false;
     m_padNumber = number;
     m_padRestX = PadAxis(sample.leftX);
     m_padRestY = PadAxis(sample.leftY);
@@ -92,8 +93,7 @@ bool CStickHub::TakeUpGamepad(std::uint32_t number)
     return true;
 }
 
-void CStickHub::PollJoystick()
-{
+void CStickHub::PollJoystick() {
     if (m_reader.m_lastError != kJoystickOk) {
         Unplugged();
         m_reader.m_axisX = 0.0;
@@ -106,11 +106,11 @@ void CStickHub::PollJoystick()
     m_state.x = m_reader.m_axisX;
     m_state.y = m_reader.m_axisY;
     m_state.z = m_reader.m_axisZ;
-    for (int b = 0; b < 4; ++b) m_state.buttons[b] = m_reader.m_buttons[b];
+    for (int b = 0; b < 4; ++b)
+        m_state.buttons[b] = m_reader.m_buttons[b];
 }
 
-void CStickHub::PollGamepad()
-{
+void CStickHub::PollGamepad() {
     GamepadSample sample;
     if (m_device.ReadGamepad(m_padNumber, sample) != kJoystickOk) {
         Unplugged();
@@ -123,24 +123,32 @@ void CStickHub::PollGamepad()
     m_state.y = deadBand(-(PadAxis(sample.leftX) - m_padRestX));
     m_state.z = 0.0;
     const std::uint32_t faces[4] = {kPadSouth, kPadEast, kPadWest, kPadNorth};
-    for (int b = 0; b < 4; ++b) m_state.buttons[b] = (sample.buttons & faces[b]) ? 1 : 0;
+    for (int b = 0; b < 4; ++b)
+        m_state.buttons[b] = (sample.buttons & faces[b]) ? 1 : 0;
 
     // Shoulders and triggers step the skew slider, one degree per press.
     std::uint32_t steppers = 0;
-    if (sample.leftTrigger >= kTriggerPressed) steppers |= kTriggerLeftBit;
-    if (sample.rightTrigger >= kTriggerPressed) steppers |= kTriggerRightBit;
-    if (sample.buttons & kPadLeftShoulder) steppers |= kShoulderLeftBit;
-    if (sample.buttons & kPadRightShoulder) steppers |= kShoulderRightBit;
+    if (sample.leftTrigger >= kTriggerPressed)
+        steppers |= kTriggerLeftBit;
+    if (sample.rightTrigger >= kTriggerPressed)
+        steppers |= kTriggerRightBit;
+    if (sample.buttons & kPadLeftShoulder)
+        steppers |= kShoulderLeftBit;
+    if (sample.buttons & kPadRightShoulder)
+        steppers |= kShoulderRightBit;
     const std::uint32_t pressed = steppers & ~m_padSteppers;
     m_padSteppers = steppers;
-    if (pressed & kTriggerLeftBit) --m_state.skewSteps;
-    if (pressed & kShoulderLeftBit) --m_state.skewSteps;
-    if (pressed & kTriggerRightBit) ++m_state.skewSteps;
-    if (pressed & kShoulderRightBit) ++m_state.skewSteps;
+    if (pressed & kTriggerLeftBit)
+        --m_state.skewSteps;
+    if (pressed & kShoulderLeftBit)
+        --m_state.skewSteps;
+    if (pressed & kTriggerRightBit)
+        ++m_state.skewSteps;
+    if (pressed & kShoulderRightBit)
+        ++m_state.skewSteps;
 }
 
-void CStickHub::Unplugged()
-{
+void CStickHub::Unplugged() {
     const bool pad = m_state.kind == StickKind::kGamepad;
     const std::string named = Named(m_state.name);
     m_notice = std::string(pad ? "Game controller" : "Joystick") + named +
@@ -150,15 +158,13 @@ void CStickHub::Unplugged()
     m_lookForSticks = true;
 }
 
-std::string CStickHub::TakeNotice()
-{
+std::string CStickHub::TakeNotice() {
     std::string notice;
     notice.swap(m_notice);
     return notice;
 }
 
-std::string CStickHub::SourceName() const
-{
+std::string CStickHub::SourceName() const {
     const std::string named = Named(m_state.name);
     switch (m_state.kind) {
     case StickKind::kJoystick:

@@ -62,6 +62,8 @@ void matrixT::copy_shared() {
     rep_ = own;
 }
 
-void matrixT::throw_index_error() { throw matrix_error("matrixT::operator(): Index out of range!"); }
+void matrixT::throw_index_error() {
+    throw matrix_error("matrixT::operator(): Index out of range!");
+}
 
 }  // namespace math

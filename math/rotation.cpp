@@ -51,19 +51,37 @@ matrixT rotation_matrix(const matrixT& angles) {
     const double cpsi = t.cpsi, spsi = t.spsi;
 
     matrixT rx(3, 3);
-    rx(0, 0) = 1.0;  rx(0, 1) = 0.0;   rx(0, 2) = 0.0;
-    rx(1, 0) = 0.0;  rx(1, 1) = cphi;  rx(1, 2) = -sphi;
-    rx(2, 0) = 0.0;  rx(2, 1) = sphi;  rx(2, 2) = cphi;
+    rx(0, 0) = 1.0;
+    rx(0, 1) = 0.0;
+    rx(0, 2) = 0.0;
+    rx(1, 0) = 0.0;
+    rx(1, 1) = cphi;
+    rx(1, 2) = -sphi;
+    rx(2, 0) = 0.0;
+    rx(2, 1) = sphi;
+    rx(2, 2) = cphi;
 
     matrixT ry(3, 3);
-    ry(0, 0) = ctheta;   ry(0, 1) = 0.0;  ry(0, 2) = stheta;
-    ry(1, 0) = 0.0;      ry(1, 1) = 1.0;  ry(1, 2) = 0.0;
-    ry(2, 0) = -stheta;  ry(2, 1) = 0.0;  ry(2, 2) = ctheta;
+    ry(0, 0) = ctheta;
+    ry(0, 1) = 0.0;
+    ry(0, 2) = stheta;
+    ry(1, 0) = 0.0;
+    ry(1, 1) = 1.0;
+    ry(1, 2) = 0.0;
+    ry(2, 0) = -stheta;
+    ry(2, 1) = 0.0;
+    ry(2, 2) = ctheta;
 
     matrixT rz(3, 3);
-    rz(0, 0) = cpsi;  rz(0, 1) = -spsi;  rz(0, 2) = 0.0;
-    rz(1, 0) = spsi;  rz(1, 1) = cpsi;   rz(1, 2) = 0.0;
-    rz(2, 0) = 0.0;   rz(2, 1) = 0.0;    rz(2, 2) = 1.0;
+    rz(0, 0) = cpsi;
+    rz(0, 1) = -spsi;
+    rz(0, 2) = 0.0;
+    rz(1, 0) = spsi;
+    rz(1, 1) = cpsi;
+    rz(1, 2) = 0.0;
+    rz(2, 0) = 0.0;
+    rz(2, 1) = 0.0;
+    rz(2, 2) = 1.0;
 
     return (rz * ry) * rx;
 }
@@ -119,7 +137,8 @@ matrixT yaw_tilt_axes(const matrixT& angles) {
 // The 1e-10 keeps the divisor non-zero at angle 0, where the axis comes out as (0, 0, 0).
 void to_axis_angle(axis_angle& record, const matrixT& angles) {
     matrixT r = rotation_matrix(angles);
-    const float angle = static_cast<float>(std::acos(((r(2, 2) + (r(1, 1) + r(0, 0))) - 1.0) * 0.5));
+    const float angle =
+        static_cast<float>(std::acos(((r(2, 2) + (r(1, 1) + r(0, 0))) - 1.0) * 0.5));
     record.angle = angle;
     const float sn = static_cast<float>(std::sin(static_cast<double>(angle)));
     const double d = 2.0 * static_cast<double>(sn) + 1e-10;

@@ -16,8 +16,7 @@ namespace {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
+bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
@@ -32,8 +31,7 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 }
 
 // Copies the whole of one open file into another; empty on success, else the reason.
-std::string CopyContent(int from, int to)
-{
+std::string CopyContent(int from, int to) {
     char buffer[65536];
     while (true) {
         const ssize_t got = ::read(from, buffer, sizeof buffer);
@@ -51,8 +49,7 @@ std::string CopyContent(int from, int to)
 
 // Where a library tells no reason for a failed write, the reason a small write of our own gets
 // on the same file system (a full disk, most often).
-std::string WhyWritesFail(int fd)
-{
+std::string WhyWritesFail(int fd) {
     const off_t end = ::lseek(fd, 0, SEEK_END);
     char probe[512] = {};
     if (!WriteAll(fd, probe, sizeof probe) || ::fsync(fd) != 0)
@@ -66,8 +63,7 @@ std::string WhyWritesFail(int fd)
 struct TemporaryFile {
     std::string path;
     int fd = -1;
-    ~TemporaryFile()
-    {
+    ~TemporaryFile() {
         if (fd >= 0)
             ::close(fd);
         if (!path.empty())
@@ -75,8 +71,7 @@ struct TemporaryFile {
     }
 };
 
-mode_t NewFileMode()
-{
+mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -85,8 +80,7 @@ mode_t NewFileMode()
 }  // namespace
 
 std::string SaveFileAtomically(const std::string& path, const FillTemporaryFile& fill,
-                               const AtomicSaveOptions& options)
-{
+                               const AtomicSaveOptions& options) {
     // Through a link the link stays and the file it names is replaced.
     std::string target = path;
     struct stat current {};

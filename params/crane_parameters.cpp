@@ -33,7 +33,8 @@ void LoadCraneParameters(SettingsStore& store, CraneParameters& params) {
             params.*p.number = TextToNumber(store.GetString(p.section, p.key, p.defaultText));
             break;
         case StoredAs::kMillimetres:
-            params.*p.number = MetresFromMillimetres(store.GetInt(p.section, p.key, p.defaultNumber));
+            params.*p.number =
+                MetresFromMillimetres(store.GetInt(p.section, p.key, p.defaultNumber));
             break;
         case StoredAs::kWholeNumber:
             // The store's unsigned number reinterpreted: all 32 bits set is -1.

@@ -7,8 +7,7 @@ constexpr std::size_t kLongValue = 80;
 constexpr std::size_t kShownLength = 60;
 constexpr std::size_t kLongMessage = 2000;
 
-std::string Escaped(std::string_view text)
-{
+std::string Escaped(std::string_view text) {
     static const char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
@@ -32,8 +31,7 @@ std::string Escaped(std::string_view text)
 }
 
 // The first bytes of text, ending before a cut UTF-8 sequence.
-std::string_view Head(std::string_view text, std::size_t length)
-{
+std::string_view Head(std::string_view text, std::size_t length) {
     while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80)
         --length;
     return text.substr(0, length);
@@ -41,23 +39,20 @@ std::string_view Head(std::string_view text, std::size_t length)
 
 }  // namespace
 
-std::string Shown(std::string_view text)
-{
+std::string Shown(std::string_view text) {
     if (text.size() <= kLongValue)
         return Escaped(text);
     return Escaped(Head(text, kShownLength)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
-std::string Quoted(std::string_view text)
-{
+std::string Quoted(std::string_view text) {
     if (text.size() <= kLongValue)
         return "'" + Escaped(text) + "'";
     return "'" + Escaped(Head(text, kShownLength)) + "...' (" + std::to_string(text.size()) +
            " bytes)";
 }
 
-std::string OneLine(std::string_view message)
-{
+std::string OneLine(std::string_view message) {
     if (message.size() <= kLongMessage)
         return Escaped(message);
     return Escaped(Head(message, kLongMessage)) + "... (" + std::to_string(message.size()) +

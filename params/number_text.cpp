@@ -104,9 +104,8 @@ double TextToNumber(std::string_view text) {
     if (digits == 0) {
         return 0.0;
     }
-    const std::int64_t leadingPosition = significantIntegerDigits > 0
-                                             ? significantIntegerDigits - 1
-                                             : -(leadingFractionZeros + 1);
+    const std::int64_t leadingPosition =
+        significantIntegerDigits > 0 ? significantIntegerDigits - 1 : -(leadingFractionZeros + 1);
     const char* mantissaEnd = p;
     // Exponent: taken only when at least one digit follows the letter and its sign.
     std::int64_t exponent = 0;

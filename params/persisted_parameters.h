@@ -21,9 +21,9 @@ struct PersistedParameter {
     const char* section;
     const char* key;
     StoredAs storedAs;
-    const char* defaultText;       // kNumberText: the text an empty store gives
-    std::uint32_t defaultNumber;   // the other forms: the number an empty store gives
-    int digits;                    // kNumberText: significant digits of the saved text
+    const char* defaultText;               // kNumberText: the text an empty store gives
+    std::uint32_t defaultNumber;           // the other forms: the number an empty store gives
+    int digits;                            // kNumberText: significant digits of the saved text
     double CraneParameters::*number;       // the field of a number text or of millimetres
     std::int32_t CraneParameters::*whole;  // the field of a whole number
 };

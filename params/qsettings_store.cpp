@@ -17,7 +17,6 @@ namespace {
 
 QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
-
 // A whole number in -2147483648..4294967295 written in decimal, nothing else.
 bool ParseWholeNumber(const QString& text, std::int64_t& number) {
     const QString t = text.trimmed();
@@ -182,7 +181,8 @@ bool QSettingsStore::WriteString(const std::string& section, const std::string& 
     return true;
 }
 
-bool QSettingsStore::WriteInt(const std::string& section, const std::string& key, std::int32_t number) {
+bool QSettingsStore::WriteInt(const std::string& section, const std::string& key,
+                              std::int32_t number) {
     pending_[{section, key}] = static_cast<int>(number);
     return true;
 }
@@ -195,7 +195,8 @@ std::string QSettingsStore::Commit() {
     options.keepCurrentContent = keepOtherValues_;
     options.makeFolder = perUser_;
     const std::string why = SaveFileAtomically(
-        FilePath(), [this](const std::string& path) { return WriteValues(path, pending_); }, options);
+        FilePath(), [this](const std::string& path) { return WriteValues(path, pending_); },
+        options);
     if (!why.empty()) {
         return why;
     }

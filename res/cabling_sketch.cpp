@@ -14,24 +14,25 @@ namespace {
 
 // One plan view: where its dimension arrows and its two pairs of blocks lie.
 struct PlanView {
-    char mark;             // 'A' at the trolley, 'C' at the spreader
-    double upperArrowY;    // the 3-2 arrow; its field lies above it
-    double upperPairY;     // centres of blocks 3 and 2 (water side)
-    double lowerPairY;     // centres of blocks 4 and 1 (quay side)
-    double lowerArrowY;    // the 4-1 arrow; its field lies below it
-    double x3, x2, x4, x1; // block centres across the travel
-    QRectF frame;          // outline of the trolley or spreader
+    char mark;              // 'A' at the trolley, 'C' at the spreader
+    double upperArrowY;     // the 3-2 arrow; its field lies above it
+    double upperPairY;      // centres of blocks 3 and 2 (water side)
+    double lowerPairY;      // centres of blocks 4 and 1 (quay side)
+    double lowerArrowY;     // the 4-1 arrow; its field lies below it
+    double x3, x2, x4, x1;  // block centres across the travel
+    QRectF frame;           // outline of the trolley or spreader
 };
 
-constexpr double kBetweenPairsX = 146.0;  // the arrow between the pairs; its field lies to its right
+constexpr double kBetweenPairsX =
+    146.0;  // the arrow between the pairs; its field lies to its right
 constexpr double kBlockWidth = 18.0;
 constexpr double kBlockHeight = 10.0;
 constexpr double kSideLabelX = 292.0;
 
-const PlanView kTrolley{'A', 51.0, 61.0, 81.0, 91.0, 30.0, 250.0, 44.0, 236.0,
-                        QRectF(QPointF(14, 54), QPointF(266, 88))};
-const PlanView kSpreader{'C', 168.0, 178.0, 197.0, 206.0, 36.0, 244.0, 46.0, 234.0,
-                         QRectF(QPointF(20, 171), QPointF(260, 204))};
+const PlanView kTrolley{'A',  51.0,  61.0, 81.0,  91.0,
+                        30.0, 250.0, 44.0, 236.0, QRectF(QPointF(14, 54), QPointF(266, 88))};
+const PlanView kSpreader{'C',  168.0, 178.0, 197.0, 206.0,
+                         36.0, 244.0, 46.0,  234.0, QRectF(QPointF(20, 171), QPointF(260, 204))};
 
 // Maps sketch pixels onto the target, so text and arrowheads keep their shape when stretched.
 class SketchPainter {
@@ -44,7 +45,9 @@ public:
           s_(qMin(sx_, sy_)) {}
 
     QPointF At(double x, double y) const { return origin_ + QPointF(x * sx_, y * sy_); }
-    QRectF Rect(const QRectF& r) const { return QRectF(At(r.left(), r.top()), At(r.right(), r.bottom())); }
+    QRectF Rect(const QRectF& r) const {
+        return QRectF(At(r.left(), r.top()), At(r.right(), r.bottom()));
+    }
     double Scale() const { return s_; }
     QPainter& Painter() { return p_; }
 
@@ -95,8 +98,8 @@ private:
 };
 
 void PaintBlock(SketchPainter& sketch, double cx, double cy) {
-    sketch.Painter().drawRect(sketch.Rect(QRectF(cx - kBlockWidth / 2, cy - kBlockHeight / 2,
-                                                 kBlockWidth, kBlockHeight)));
+    sketch.Painter().drawRect(sketch.Rect(
+        QRectF(cx - kBlockWidth / 2, cy - kBlockHeight / 2, kBlockWidth, kBlockHeight)));
 }
 
 void PaintView(SketchPainter& sketch, const PlanView& v) {

@@ -49,7 +49,10 @@ DialogTemplate MainWindow() {
     return {
         kMainWindowTemplate,
         "Velko Crane Animation",
-        482, 329, kDialogFont, 8,
+        482,
+        329,
+        kDialogFont,
+        8,
         kCaption | kSystemMenu | kSizingFrame | kAppWindow,
         {
             Button(1, "Exit", kDefaultButton, {7, 231, 67, 14}),
@@ -86,7 +89,10 @@ DialogTemplate Configuration() {
     return {
         kConfigurationTemplate,
         "Velko Container Crane Configurations",
-        196, 241, kDialogFont, 8,
+        196,
+        241,
+        kDialogFont,
+        8,
         kCaption | kSystemMenu | kModalFrame,
         {
             Group("Drive Design - Max Rating", {7, 7, 182, 89}),
@@ -135,7 +141,10 @@ DialogTemplate CablingGeometry() {
     return {
         kCablingGeometryTemplate,
         "Velko Container Crane Cabling Geometry",
-        258, 229, kDialogFont, 8,
+        258,
+        229,
+        kDialogFont,
+        8,
         kCaption | kSystemMenu | kModalFrame,
         {
             Button(1, "OK", kDefaultButton, {7, 208, 50, 14}),

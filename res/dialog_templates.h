@@ -64,9 +64,9 @@ struct ControlTemplate {
     ControlKind kind;
     std::string caption;
     unsigned style;
-    DialogRect rect;  // for a drop-down list the height includes the opened list
+    DialogRect rect;                 // for a drop-down list the height includes the opened list
     std::vector<std::string> items;  // list items of a drop-down list, in order
-    int image;  // image resource of a picture, 0 otherwise
+    int image;                       // image resource of a picture, 0 otherwise
 
     bool Has(unsigned bits) const { return (style & bits) == bits; }
 };

@@ -1,6 +1,6 @@
 // Image resources by number, drawn at the size the caller needs.
-#include "res/dialog_templates.h"
 #include "res/resource_images.h"
+#include "res/dialog_templates.h"
 
 namespace res {
 

@@ -3,8 +3,7 @@
 
 CEAISampleManager theSceneManager;
 
-bool CVrmlExBrowserBase::Initialize(vrml::IControlSite* controlWindow, const char* worldUrl)
-{
+bool CVrmlExBrowserBase::Initialize(vrml::IControlSite* controlWindow, const char* worldUrl) {
     if (!controlWindow)
         return false;
 
@@ -57,8 +56,7 @@ bool CVrmlExBrowserBase::Initialize(vrml::IControlSite* controlWindow, const cha
     return true;
 }
 
-bool CVrmlExBrowserBase::Uninitialize()
-{
+bool CVrmlExBrowserBase::Uninitialize() {
     com::CoUninitialize();
     return true;
 }

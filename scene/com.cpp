@@ -11,16 +11,14 @@ namespace com {
 const IID IID_NULL = {0x00000000, 0x0000, 0x0000, {0, 0, 0, 0, 0, 0, 0, 0}};
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
-bool operator==(const IID& a, const IID& b)
-{
+bool operator==(const IID& a, const IID& b) {
     return a.data1 == b.data1 && a.data2 == b.data2 && a.data3 == b.data3 &&
            std::memcmp(a.data4, b.data4, sizeof a.data4) == 0;
 }
 
 bool operator!=(const IID& a, const IID& b) { return !(a == b); }
 
-std::string ToString(const IID& iid)
-{
+std::string ToString(const IID& iid) {
     char text[39];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
                   static_cast<unsigned>(iid.data1), static_cast<unsigned>(iid.data2),
@@ -37,8 +35,7 @@ thread_local bool forcedResultPending = false;
 thread_local HRESULT forcedResult = S_OK;
 }  // namespace
 
-HRESULT CoInitialize()
-{
+HRESULT CoInitialize() {
     if (forcedResultPending) {
         forcedResultPending = false;
         if (Failed(forcedResult))
@@ -50,8 +47,7 @@ HRESULT CoInitialize()
     return apartmentInits == 1 ? S_OK : S_FALSE;
 }
 
-void CoUninitialize()
-{
+void CoUninitialize() {
     // An unbalanced release is ignored rather than driving the count below zero.
     if (apartmentInits > 0)
         --apartmentInits;
@@ -59,8 +55,7 @@ void CoUninitialize()
 
 int ApartmentInitCount() { return apartmentInits; }
 
-void SetNextCoInitializeResult(HRESULT hr)
-{
+void SetNextCoInitializeResult(HRESULT hr) {
     forcedResultPending = true;
     forcedResult = hr;
 }
@@ -73,8 +68,7 @@ namespace {
 std::atomic<long> liveBstrs{0};
 thread_local int failingAllocations = 0;
 
-void AppendUtf16(std::u16string& out, char32_t c)
-{
+void AppendUtf16(std::u16string& out, char32_t c) {
     if (c < 0x10000) {
         out.push_back(static_cast<char16_t>(c));
     } else {
@@ -85,13 +79,16 @@ void AppendUtf16(std::u16string& out, char32_t c)
 }
 
 // UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
-std::u16string Widen(const char* narrow)
-{
+std::u16string Widen(const char* narrow) {
     std::u16string out;
     const auto* p = reinterpret_cast<const unsigned char*>(narrow);
     while (*p) {
         unsigned char b = *p;
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        int extra = b < 0x80           ? 0
+                    : (b >> 5) == 0x6  ? 1
+                    : (b >> 4) == 0xE  ? 2
+                    : (b >> 3) == 0x1E ? 3
+                                       : -1;
         if (extra < 0) {
             AppendUtf16(out, 0xFFFD);
             ++p;
@@ -118,8 +115,7 @@ std::u16string Widen(const char* narrow)
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
+void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -138,8 +134,7 @@ void AppendUtf8(std::string& out, char32_t c)
 }
 }  // namespace
 
-BSTR SysAllocString(const char* narrow)
-{
+BSTR SysAllocString(const char* narrow) {
     if (!narrow)
         return nullptr;
     if (failingAllocations > 0) {
@@ -148,29 +143,28 @@ BSTR SysAllocString(const char* narrow)
     }
     const std::u16string wide = Widen(narrow);
     const std::size_t units = wide.size();
-    void* block = ::operator new(sizeof(std::uint32_t) + (units + 1) * sizeof(char16_t),
-                                 std::nothrow);
+    void* block =
+        ::operator new(sizeof(std::uint32_t) + (units + 1) * sizeof(char16_t), std::nothrow);
     if (!block)
         return nullptr;
     const auto byteLength = static_cast<std::uint32_t>(units * sizeof(char16_t));
     std::memcpy(block, &byteLength, sizeof byteLength);
-    auto* text = reinterpret_cast<char16_t*>(static_cast<unsigned char*>(block) + sizeof byteLength);
+    auto* text =
+        reinterpret_cast<char16_t*>(static_cast<unsigned char*>(block) + sizeof byteLength);
     std::memcpy(text, wide.data(), units * sizeof(char16_t));
     text[units] = u'\0';
     ++liveBstrs;
     return text;
 }
 
-void SysFreeString(BSTR text)
-{
+void SysFreeString(BSTR text) {
     if (!text)
         return;
     --liveBstrs;
     ::operator delete(reinterpret_cast<unsigned char*>(text) - sizeof(std::uint32_t));
 }
 
-std::string NarrowString(const char16_t* text)
-{
+std::string NarrowString(const char16_t* text) {
     std::string out;
     if (!text)
         return out;
@@ -191,8 +185,7 @@ long LiveBstrCount() { return liveBstrs.load(); }
 
 void FailNextBstrAllocations(int count) { failingAllocations = count; }
 
-Bstr::Bstr(const char* narrow) : text_(SysAllocString(narrow))
-{
+Bstr::Bstr(const char* narrow) : text_(SysAllocString(narrow)) {
     if (narrow && !text_)
         throw com_error(E_OUTOFMEMORY, IID_NULL, "cannot allocate a BSTR");
 }
@@ -202,8 +195,7 @@ Bstr::~Bstr() { SysFreeString(text_); }
 // ---- error ----
 
 namespace {
-const char* StatusName(HRESULT status)
-{
+const char* StatusName(HRESULT status) {
     switch (status) {
     case E_FAIL:
         return "unspecified failure";
@@ -218,8 +210,7 @@ const char* StatusName(HRESULT status)
 }  // namespace
 
 com_error::com_error(HRESULT status, const IID& iid, std::string description)
-    : status_(status), iid_(iid)
-{
+    : status_(status), iid_(iid) {
     char code[11];
     std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(status));
     message_ = "COM error ";
@@ -234,8 +225,7 @@ com_error::com_error(HRESULT status, const IID& iid, std::string description)
     }
 }
 
-void CheckResult(HRESULT hr, const IID& iid)
-{
+void CheckResult(HRESULT hr, const IID& iid) {
     if (Failed(hr))
         throw com_error(hr, iid);
 }

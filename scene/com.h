@@ -55,8 +55,7 @@ public:
     RefCounted& operator=(const RefCounted&) = delete;
 
     std::uint32_t AddRef() override { return ++m_refCount; }
-    std::uint32_t Release() override
-    {
+    std::uint32_t Release() override {
         const std::uint32_t left = --m_refCount;
         if (left == 0)
             delete this;
@@ -69,8 +68,7 @@ protected:
 
     // QueryInterface for IUnknown and the interfaces offered: this object, with a reference for
     // the caller, or null and E_NOINTERFACE; E_FAIL when there is nowhere to put it.
-    HRESULT Offer(const IID& iid, std::initializer_list<const IID*> offered, void** out)
-    {
+    HRESULT Offer(const IID& iid, std::initializer_list<const IID*> offered, void** out) {
         if (!out)
             return E_FAIL;
         bool known = iid == IID_IUnknown;
@@ -150,8 +148,16 @@ public:
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    T** out() { reset(); return &p_; }
-    void reset() { if (p_) { p_->Release(); p_ = nullptr; } }
+    T** out() {
+        reset();
+        return &p_;
+    }
+    void reset() {
+        if (p_) {
+            p_->Release();
+            p_ = nullptr;
+        }
+    }
 
 private:
     T* p_ = nullptr;

@@ -3,8 +3,7 @@
 
 using com::HRESULT;
 
-HRESULT CEAISampleObject::QueryInterface(const com::IID& iid, void** out)
-{
+HRESULT CEAISampleObject::QueryInterface(const com::IID& iid, void** out) {
     if (!out)
         return com::E_FAIL;
     if (iid == vrml::IID_IVrmlExEventOutObserver) {
@@ -17,20 +16,17 @@ HRESULT CEAISampleObject::QueryInterface(const com::IID& iid, void** out)
     return com::E_FAIL;
 }
 
-std::uint32_t CEAISampleObject::AddRef()
-{
+std::uint32_t CEAISampleObject::AddRef() {
     ++m_refCount;
     return static_cast<std::uint32_t>(m_refCount);
 }
 
-std::uint32_t CEAISampleObject::Release()
-{
+std::uint32_t CEAISampleObject::Release() {
     --m_refCount;
     return static_cast<std::uint32_t>(m_refCount);
 }
 
-HRESULT CEAISampleObject::OnEventOut(vrml::IVrmlExEventOut* eventOut, double, void*)
-{
+HRESULT CEAISampleObject::OnEventOut(vrml::IVrmlExEventOut* eventOut, double, void*) {
     if (!eventOut)
         return com::S_OK;
     std::int32_t type = 0;

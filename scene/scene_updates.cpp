@@ -16,8 +16,7 @@ struct FieldSend {
 // Looks the node up, sends each field that it has, and releases everything it looked up.
 // Names are fresh BSTRs, freed right after their lookup.
 template <std::size_t N>
-void SendToNode(vrml::IVrmlExBrowser* browser, const char* defName, const FieldSend (&fields)[N])
-{
+void SendToNode(vrml::IVrmlExBrowser* browser, const char* defName, const FieldSend (&fields)[N]) {
     com::ComPtr<vrml::IVrmlExNode> node;
     {
         com::Bstr name(defName);
@@ -47,8 +46,7 @@ const com::IID& kRotation = vrml::IID_IVrmlExEventInSFRotation;
 }  // namespace
 
 void CEAISampleManager::UpdateContainer(const math::axis_angle& orientation,
-                                        math::matrixT loadPosition, math::matrixT cgOffset)
-{
+                                        math::matrixT loadPosition, math::matrixT cgOffset) {
     if (!m_browser)
         return;
     float translation[3];
@@ -61,8 +59,7 @@ void CEAISampleManager::UpdateContainer(const math::axis_angle& orientation,
     SendToNode(m_browser, "Container", container);
 }
 
-void CEAISampleManager::UpdateTrolley(float trolleyPos, float wagonPos, float wagonShift)
-{
+void CEAISampleManager::UpdateTrolley(float trolleyPos, float wagonPos, float wagonShift) {
     if (!m_browser)
         return;
     const float master[3] = {trolleyPos, 0.0f, 100.0f};
@@ -84,8 +81,7 @@ void CEAISampleManager::UpdateTrolley(float trolleyPos, float wagonPos, float wa
 }
 
 void CEAISampleManager::UpdateCables(float trolleyPos, float wagonPos, math::matrixT loadPoints,
-                                     float wagonShift)
-{
+                                     float wagonShift) {
     if (!m_browser)
         return;
     static const char* const kCableNames[4] = {"Cable1", "Cable2", "Cable3", "Cable4"};

@@ -23,8 +23,7 @@ struct FieldState {
 int ValueCount(FieldType type) { return type == FieldType::kSFVec3f ? 3 : 4; }
 
 // Compares a BSTR with narrow ASCII text, unit by unit.
-bool NameEquals(const char16_t* text, const std::string& name)
-{
+bool NameEquals(const char16_t* text, const std::string& name) {
     if (!text)
         return name.empty();
     std::size_t i = 0;
@@ -39,8 +38,7 @@ bool NameEquals(const char16_t* text, const std::string& name)
 
 class World {
 public:
-    World()
-    {
+    World() {
         const float origin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         const float unitScale[4] = {1.0f, 1.0f, 1.0f, 0.0f};
         const float noTurn[4] = {0.0f, 0.0f, 1.0f, 0.0f};
@@ -64,8 +62,7 @@ public:
     std::string loadedUrl;
 
 private:
-    void Add(const char* node, const char* field, FieldType type, const float* initial)
-    {
+    void Add(const char* node, const char* field, FieldType type, const float* initial) {
         FieldState state{node, field, type, {}};
         std::memcpy(state.value, initial, sizeof state.value);
         fields.push_back(state);
@@ -78,17 +75,13 @@ template <class Typed>
 class EventIn : public com::RefCounted<Typed> {
 public:
     EventIn(std::shared_ptr<World> world, std::size_t index, const IID& iid)
-        : m_world(std::move(world)), m_index(index), m_iid(iid)
-    {
-    }
+        : m_world(std::move(world)), m_index(index), m_iid(iid) {}
 
-    HRESULT QueryInterface(const IID& iid, void** out) override
-    {
+    HRESULT QueryInterface(const IID& iid, void** out) override {
         return this->Offer(iid, {&m_iid}, out);
     }
 
-    HRESULT SendValue(const float* value) override
-    {
+    HRESULT SendValue(const float* value) override {
         if (!value)
             return com::E_FAIL;
         FieldState& state = m_world->fields[m_index];
@@ -118,18 +111,15 @@ public:
     const std::string& Name() const { return m_name; }
 
     // Takes over the one reference of eventIn.
-    void AddEventIn(std::string field, vrml::IVrmlExEventIn* eventIn)
-    {
+    void AddEventIn(std::string field, vrml::IVrmlExEventIn* eventIn) {
         m_eventIns.push_back({std::move(field), eventIn});
     }
 
-    HRESULT QueryInterface(const IID& iid, void** out) override
-    {
+    HRESULT QueryInterface(const IID& iid, void** out) override {
         return Offer(iid, {&vrml::IID_IVrmlExNode}, out);
     }
 
-    HRESULT LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** eventIn) override
-    {
+    HRESULT LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** eventIn) override {
         if (!eventIn)
             return com::E_FAIL;
         *eventIn = nullptr;
@@ -144,8 +134,7 @@ public:
     }
 
 private:
-    ~Node() override
-    {
+    ~Node() override {
         for (NamedEventIn& named : m_eventIns)
             named.eventIn->Release();
     }
@@ -156,8 +145,7 @@ private:
 
 class Browser : public com::RefCounted<vrml::IVrmlExBrowser> {
 public:
-    explicit Browser(const std::shared_ptr<World>& world)
-    {
+    explicit Browser(const std::shared_ptr<World>& world) {
         for (std::size_t i = 0; i < world->fields.size(); ++i) {
             const FieldState& state = world->fields[i];
             Node* node = nullptr;
@@ -171,8 +159,8 @@ public:
             }
             vrml::IVrmlExEventIn* eventIn = nullptr;
             if (state.type == FieldType::kSFVec3f)
-                eventIn = new EventIn<vrml::IVrmlExEventInSFVec3f>(
-                    world, i, vrml::IID_IVrmlExEventInSFVec3f);
+                eventIn = new EventIn<vrml::IVrmlExEventInSFVec3f>(world, i,
+                                                                   vrml::IID_IVrmlExEventInSFVec3f);
             else
                 eventIn = new EventIn<vrml::IVrmlExEventInSFRotation>(
                     world, i, vrml::IID_IVrmlExEventInSFRotation);
@@ -180,13 +168,11 @@ public:
         }
     }
 
-    HRESULT QueryInterface(const IID& iid, void** out) override
-    {
+    HRESULT QueryInterface(const IID& iid, void** out) override {
         return Offer(iid, {&vrml::IID_IVrmlExBrowser}, out);
     }
 
-    HRESULT LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node) override
-    {
+    HRESULT LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node) override {
         if (!node)
             return com::E_FAIL;
         *node = nullptr;
@@ -201,8 +187,7 @@ public:
     }
 
 private:
-    ~Browser() override
-    {
+    ~Browser() override {
         for (Node* node : m_nodes)
             node->Release();
     }
@@ -213,24 +198,19 @@ private:
 class Control : public com::RefCounted<vrml::IVrmlControl> {
 public:
     explicit Control(std::shared_ptr<World> world)
-        : m_world(std::move(world)), m_browser(new Browser(m_world))
-    {
-    }
+        : m_world(std::move(world)), m_browser(new Browser(m_world)) {}
 
-    HRESULT QueryInterface(const IID& iid, void** out) override
-    {
+    HRESULT QueryInterface(const IID& iid, void** out) override {
         return Offer(iid, {&vrml::IID_IVrmlControl}, out);
     }
 
     // Accepts any world: the stand-in's world is built in.
-    HRESULT LoadWorld(com::BSTR url) override
-    {
+    HRESULT LoadWorld(com::BSTR url) override {
         m_world->loadedUrl = com::NarrowString(url);
         return com::S_OK;
     }
 
-    HRESULT GetBrowser(vrml::IVrmlExBrowser** browser) override
-    {
+    HRESULT GetBrowser(vrml::IVrmlExBrowser** browser) override {
         if (!browser)
             return com::E_FAIL;
         m_browser->AddRef();
@@ -248,18 +228,17 @@ private:
 }  // namespace
 
 StandinBrowser::StandinBrowser()
-    : m_world(std::make_shared<World>()), m_control(new Control(m_world))
-{
-}
+    : m_world(std::make_shared<World>()), m_control(new Control(m_world)) {}
 
 StandinBrowser::~StandinBrowser() { m_control->Release(); }
 
 com::IUnknown* StandinBrowser::GetControlUnknown() { return m_control; }
 
-void StandinBrowser::SetSendCallback(SendCallback callback) { m_world->callback = std::move(callback); }
+void StandinBrowser::SetSendCallback(SendCallback callback) {
+    m_world->callback = std::move(callback);
+}
 
-std::vector<float> StandinBrowser::FieldValue(std::string_view node, std::string_view field) const
-{
+std::vector<float> StandinBrowser::FieldValue(std::string_view node, std::string_view field) const {
     for (const FieldState& state : m_world->fields) {
         if (state.node == node && state.field == field)
             return std::vector<float>(state.value, state.value + ValueCount(state.type));

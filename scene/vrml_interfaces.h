@@ -11,14 +11,14 @@ using com::BSTR;
 using com::HRESULT;
 using com::IID;
 
-extern const IID IID_IVrmlControl;             // {0664672B-BCF3-11D0-9518-00C04FC2DD79}
-extern const IID IID_IVrmlExBrowser;           // {B15B8B10-6C4D-11D1-A129-00AA00B9D61D}
-extern const IID IID_IVrmlExNode;              // {7C93CBA1-6BB3-11D1-A127-00AA00B9D61D}
-extern const IID IID_IVrmlExEventInSFVec3f;    // {7C93CBCA-6BB3-11D1-A127-00AA00B9D61D}
-extern const IID IID_IVrmlExEventInSFRotation; // {7C93CBC2-6BB3-11D1-A127-00AA00B9D61D}
-extern const IID IID_IVrmlExEventOut;          // {7C93CBCC-6BB3-11D1-A127-00AA00B9D61D}
-extern const IID IID_IVrmlExEventOutSFVec3f;   // {7C93CBF6-6BB3-11D1-A127-00AA00B9D61D}
-extern const IID IID_IVrmlExEventOutObserver;  // {7C93CBCE-6BB3-11D1-A127-00AA00B9D61D}
+extern const IID IID_IVrmlControl;              // {0664672B-BCF3-11D0-9518-00C04FC2DD79}
+extern const IID IID_IVrmlExBrowser;            // {B15B8B10-6C4D-11D1-A129-00AA00B9D61D}
+extern const IID IID_IVrmlExNode;               // {7C93CBA1-6BB3-11D1-A127-00AA00B9D61D}
+extern const IID IID_IVrmlExEventInSFVec3f;     // {7C93CBCA-6BB3-11D1-A127-00AA00B9D61D}
+extern const IID IID_IVrmlExEventInSFRotation;  // {7C93CBC2-6BB3-11D1-A127-00AA00B9D61D}
+extern const IID IID_IVrmlExEventOut;           // {7C93CBCC-6BB3-11D1-A127-00AA00B9D61D}
+extern const IID IID_IVrmlExEventOutSFVec3f;    // {7C93CBF6-6BB3-11D1-A127-00AA00B9D61D}
+extern const IID IID_IVrmlExEventOutObserver;   // {7C93CBCE-6BB3-11D1-A127-00AA00B9D61D}
 
 // Event type code of an SFVec3f eventOut.
 constexpr std::int32_t kEventTypeSFVec3f = 7;

@@ -23,13 +23,13 @@ constexpr double kSliderPi = 3.14159265358979;
 
 // What the operator gives one tick, as a front end collects it.
 struct OperatorInput {
-    double x = 0.0;            // re-centred joystick X, -1..1: the hoist
-    double y = 0.0;            // re-centred joystick Y, -1..1: the trolley (forward is negative)
-    std::int32_t slider = 0;   // skew slider position in degrees, -10..10
+    double x = 0.0;           // re-centred joystick X, -1..1: the hoist
+    double y = 0.0;           // re-centred joystick Y, -1..1: the trolley (forward is negative)
+    std::int32_t slider = 0;  // skew slider position in degrees, -10..10
     std::int32_t buttons[4] = {0, 0, 0, 0};  // joystick buttons 1 to 4, 0 or 1
-    bool reset = false;        // Reset pressed since the last tick
-    std::string massText = "25000";  // the Mass field's text
-    std::string cgZText = "0";       // the CG_Z field's text
+    bool reset = false;                      // Reset pressed since the last tick
+    std::string massText = "25000";          // the Mass field's text
+    std::string cgZText = "0";               // the CG_Z field's text
 };
 
 // The arguments of SimulationStep that come from the operator.

@@ -3,9 +3,8 @@
 #include "params/crane_parameters.h"
 #include "sim/operator_drives.h"
 
-ControllerSwitches ControllerSwitchesOf(const CraneParameters& params,
-                                        const std::int32_t* buttons, bool skewControlActive)
-{
+ControllerSwitches ControllerSwitchesOf(const CraneParameters& params, const std::int32_t* buttons,
+                                        bool skewControlActive) {
     ControllerSwitches on;
     on.swing = ControllerButtonActive(params.swing, params.swingMode, buttons);
     on.skew = skewControlActive;

@@ -15,5 +15,5 @@ struct ControllerSwitches {
 // The controllers as the step with these buttons switched them: swing and sway while their button
 // is in its mode state, skew as the step left its switch (a skew choice of 0 keeps the switch,
 // so only the state knows it).
-ControllerSwitches ControllerSwitchesOf(const CraneParameters& params,
-                                        const std::int32_t* buttons, bool skewControlActive);
+ControllerSwitches ControllerSwitchesOf(const CraneParameters& params, const std::int32_t* buttons,
+                                        bool skewControlActive);

@@ -14,8 +14,8 @@ struct CraneState {
     double hoistLength = 0;      // unstretched cable length from the hoist drive, never below 6
     double hoistSpeed = 0;       // m per tick
     bool skewControlActive = false;
-    double wagonShift = 0;  // common y shift of both wagons (sway controller); kept across resets
-    double simMass = 0;     // load mass of the dynamics, ramps toward the operator's mass
+    double wagonShift = 0;   // common y shift of both wagons (sway controller); kept across resets
+    double simMass = 0;      // load mass of the dynamics, ramps toward the operator's mass
     math::matrixT cgOffset;  // 3 x 1; only z changes
 
     // Values of the sub-steps and the outputs.

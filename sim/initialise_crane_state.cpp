@@ -32,8 +32,7 @@ void SetVector(math::matrixT& m, double x, double y, double z) {
 }  // namespace
 
 void InitialiseCraneState(CraneState& state, SkewEstimator& estimator,
-                          const CraneParameters& params,
-                          const std::optional<InitialPose>& pose) {
+                          const CraneParameters& params, const std::optional<InitialPose>& pose) {
     const InitialPose start = pose.value_or(kInitialPose);
     state.trolleyDrivePos = start.trolleyPos;
     state.skewControlActive = false;

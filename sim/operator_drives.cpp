@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double kSpeedStep = 0.01;  // trolley and hoist, m per tick, per tick
+constexpr double kSpeedStep = 0.01;   // trolley and hoist, m per tick, per tick
 constexpr double kTrolleyLimit = 62;  // m either side of 0
 constexpr double kMinHoistLength = 6;
 constexpr double kCgStep = 0.05;  // m per tick
@@ -36,10 +36,9 @@ void UpdateOperatorDrives(CraneState& state, const CraneParameters& params, floa
 
     // Swing correction, with the hoist length before this tick's hoist step; not limited again.
     if (ControllerButtonActive(params.swing, params.swingMode, buttons)) {
-        state.trolleyDrivePos =
-            state.trolleyDrivePos +
-            (kSwingAngleGain * state.swingAngle - kSwingRateGain * state.swingRate) *
-                (state.hoistLength / kSwingLengthScale);
+        state.trolleyDrivePos = state.trolleyDrivePos + (kSwingAngleGain * state.swingAngle -
+                                                         kSwingRateGain * state.swingRate) *
+                                                            (state.hoistLength / kSwingLengthScale);
     }
 
     state.hoistSpeed = StepToward(state.hoistSpeed, hoistCommand, kSpeedStep);

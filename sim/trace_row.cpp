@@ -10,16 +10,14 @@ const char* const kTraceHeader =
 namespace {
 
 // Reads an element through a copy, leaving the state's own storage as it is.
-double Element(const math::matrixT& m, std::uint32_t row)
-{
+double Element(const math::matrixT& m, std::uint32_t row) {
     math::matrixT copy = m;
     return copy(row, 0);
 }
 
 }  // namespace
 
-TraceRow TraceRowOf(std::int64_t tick, double simTime, const CraneState& state)
-{
+TraceRow TraceRowOf(std::int64_t tick, double simTime, const CraneState& state) {
     TraceRow row;
     row.tick = tick;
     row.time = simTime;
@@ -41,11 +39,10 @@ TraceRow TraceRowOf(std::int64_t tick, double simTime, const CraneState& state)
     return row;
 }
 
-std::string TraceCsvLine(const TraceRow& row)
-{
+std::string TraceCsvLine(const TraceRow& row) {
     const double values[] = {
-        row.time,  row.length, row.trolley, row.wagon,      row.swing,      row.skew,
-        row.loadX, row.loadY,  row.loadZ,   row.phi,        row.theta,      row.wagonSpeed,
+        row.time,       row.length,      row.trolley, row.wagon, row.swing, row.skew,
+        row.loadX,      row.loadY,       row.loadZ,   row.phi,   row.theta, row.wagonSpeed,
         row.wagonShift, row.hoistLength, row.simMass, row.cgZ,
     };
     std::string line = std::to_string(row.tick);

@@ -14,9 +14,9 @@ struct TraceRow {
     double trolley = 0.0;
     double wagon = 0.0;
     double swing = 0.0;
-    double skew = 0.0;      // angles(2)
+    double skew = 0.0;  // angles(2)
     double loadX = 0.0;
-    double loadY = 0.0;     // the sway
+    double loadY = 0.0;  // the sway
     double loadZ = 0.0;
     double phi = 0.0;
     double theta = 0.0;

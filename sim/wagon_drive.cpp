@@ -38,8 +38,8 @@ bool LimitBelow(double& v, double limit) {
 
 }  // namespace
 
-double WagonDrive(WagonDriveMemory& memory, SkewEstimator& estimator,
-                  const CraneParameters& params, const WagonDriveInput& input) {
+double WagonDrive(WagonDriveMemory& memory, SkewEstimator& estimator, const CraneParameters& params,
+                  const WagonDriveInput& input) {
     const double dt = input.dt;
     const double skewCommand = input.skewCommand;
     const double wagonPos = input.wagonPos;

@@ -25,5 +25,5 @@ struct WagonDriveInput {
 
 // Returns the new wagon speed; the caller integrates wagonPos. Advances the skew estimator in
 // both modes.
-double WagonDrive(WagonDriveMemory& memory, SkewEstimator& estimator,
-                  const CraneParameters& params, const WagonDriveInput& input);
+double WagonDrive(WagonDriveMemory& memory, SkewEstimator& estimator, const CraneParameters& params,
+                  const WagonDriveInput& input);

@@ -10,8 +10,7 @@ namespace {
 const char* const kNames[CControllerLamps::kLampCount] = {"Swing", "Skew", "Sway"};
 
 // "button 2 held", "button 3 released", "no button".
-QString ButtonText(std::int32_t choice, std::int32_t mode)
-{
+QString ButtonText(std::int32_t choice, std::int32_t mode) {
     if (choice < 1 || choice > 4)
         return CControllerLamps::tr("no button");
     return mode == 1 ? CControllerLamps::tr("button %1 held").arg(choice)
@@ -20,8 +19,7 @@ QString ButtonText(std::int32_t choice, std::int32_t mode)
 
 }  // namespace
 
-CControllerLamps::CControllerLamps(QWidget* parent) : QWidget(parent)
-{
+CControllerLamps::CControllerLamps(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("controllerLamps"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -42,8 +40,7 @@ CControllerLamps::CControllerLamps(QWidget* parent) : QWidget(parent)
     setToolTip(tr("The automatic controllers: lit while the crane model has them on this tick"));
 }
 
-void CControllerLamps::Show(const ControllerSwitches& on, const CraneParameters& params)
-{
+void CControllerLamps::Show(const ControllerSwitches& on, const CraneParameters& params) {
     const bool lit[kLampCount] = {on.swing, on.skew, on.sway};
     const QString buttons[kLampCount] = {ButtonText(params.swing, params.swingMode),
                                          ButtonText(params.skew, params.skewMode),
@@ -54,20 +51,17 @@ void CControllerLamps::Show(const ControllerSwitches& on, const CraneParameters&
     }
 }
 
-QString CControllerLamps::Caption(Lamp lamp) const
-{
-    return m_captions[lamp]->text();
-}
+QString CControllerLamps::Caption(Lamp lamp) const { return m_captions[lamp]->text(); }
 
-void CControllerLamps::SetLamp(Lamp lamp, bool lit, const QString& caption)
-{
+void CControllerLamps::SetLamp(Lamp lamp, bool lit, const QString& caption) {
     // Restyling every tick would cost more than the tick: only changes are drawn.
     if (m_shown && m_lit[lamp] == lit && m_captions[lamp]->text() == caption)
         return;
     m_lit[lamp] = lit;
     m_bulbs[lamp]->setStyleSheet(
         lit ? QStringLiteral("background: #2fc03a; border: 1px solid #1b6e22; border-radius: 6px;")
-            : QStringLiteral("background: #c8c8c8; border: 1px solid #8a8a8a; border-radius: 6px;"));
+            : QStringLiteral(
+                  "background: #c8c8c8; border: 1px solid #8a8a8a; border-radius: 6px;"));
     m_bulbs[lamp]->setAccessibleName(lit ? tr("on") : tr("off"));
     m_captions[lamp]->setText(caption);
     m_captions[lamp]->setToolTip(caption + (lit ? tr(" (on)") : tr(" (off)")));

@@ -12,17 +12,18 @@ namespace {
 // X11 and Wayland key codes of the digit row 1..4, whatever the layout makes of Shift+digit.
 constexpr quint32 kFirstDigitScanCode = 10;
 
-std::optional<DriveKey> ButtonKey(const QKeyEvent& event)
-{
+std::optional<DriveKey> ButtonKey(const QKeyEvent& event) {
     const int key = event.key();
     if (key >= Qt::Key_1 && key <= Qt::Key_4)
         return static_cast<DriveKey>(static_cast<int>(DriveKey::kButton1) + key - Qt::Key_1);
     const QString platform = QGuiApplication::platformName();
     if ((platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) &&
         event.nativeScanCode() >= kFirstDigitScanCode &&
-        event.nativeScanCode() < kFirstDigitScanCode + 4 && !(event.modifiers() & Qt::KeypadModifier))
-        return static_cast<DriveKey>(static_cast<int>(DriveKey::kButton1) +
-                                     static_cast<int>(event.nativeScanCode() - kFirstDigitScanCode));
+        event.nativeScanCode() < kFirstDigitScanCode + 4 &&
+        !(event.modifiers() & Qt::KeypadModifier))
+        return static_cast<DriveKey>(
+            static_cast<int>(DriveKey::kButton1) +
+            static_cast<int>(event.nativeScanCode() - kFirstDigitScanCode));
     // Shift+1..4 on common layouts, where the key code is the shifted sign.
     switch (key) {
     case Qt::Key_Exclam:
@@ -40,15 +41,13 @@ std::optional<DriveKey> ButtonKey(const QKeyEvent& event)
     }
 }
 
-bool IsViewKey(int key)
-{
+bool IsViewKey(int key) {
     return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home;
 }
 
 }  // namespace
 
-std::optional<DriveKey> DriveKeyOf(const QKeyEvent& event)
-{
+std::optional<DriveKey> DriveKeyOf(const QKeyEvent& event) {
     switch (event.key()) {
     case Qt::Key_Right:
     case Qt::Key_D:
@@ -71,8 +70,7 @@ std::optional<DriveKey> DriveKeyOf(const QKeyEvent& event)
     }
 }
 
-bool EditingText(const QWidget* focus)
-{
+bool EditingText(const QWidget* focus) {
     if (const auto* line = qobject_cast<const QLineEdit*>(focus))
         return !line->isReadOnly() && line->isEnabled();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(focus))
@@ -86,26 +84,25 @@ bool EditingText(const QWidget* focus)
 
 CDriveKeyFilter::CDriveKeyFilter(QWidget* mainWindow, QWidget* view, KeyboardDrive& keys,
                                  std::function<void()> toggleLegend, QObject* parent)
-    : QObject(parent), m_window(mainWindow), m_view(view), m_keys(keys),
-      m_toggleLegend(std::move(toggleLegend))
-{
+    : QObject(parent),
+      m_window(mainWindow),
+      m_view(view),
+      m_keys(keys),
+      m_toggleLegend(std::move(toggleLegend)) {
     qApp->installEventFilter(this);
 }
 
-CDriveKeyFilter::~CDriveKeyFilter()
-{
+CDriveKeyFilter::~CDriveKeyFilter() {
     if (qApp)
         qApp->removeEventFilter(this);
 }
 
-bool CDriveKeyFilter::InMainWindow(QObject* watched) const
-{
+bool CDriveKeyFilter::InMainWindow(QObject* watched) const {
     auto* widget = qobject_cast<QWidget*>(watched);
     return widget && widget->window() == m_window;
 }
 
-bool CDriveKeyFilter::eventFilter(QObject* watched, QEvent* event)
-{
+bool CDriveKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -128,8 +125,7 @@ bool CDriveKeyFilter::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool CDriveKeyFilter::OnKey(QWidget* receiver, QKeyEvent* key)
-{
+bool CDriveKeyFilter::OnKey(QWidget* receiver, QKeyEvent* key) {
     const bool press = key->type() == QEvent::KeyPress;
     if (IsViewKey(key->key()) && key->modifiers() == Qt::NoModifier) {
         // Once there (or on its way up from there, unused) it goes its own way.

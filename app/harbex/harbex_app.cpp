@@ -6,16 +6,16 @@
 #include <charconv>
 
 #include "harbex_dlg.h"
-#include "tick_input.h"
-#include "window_exercise.h"
 #include "input/joystick_question.h"
+#include "pace.h"
 #include "params/crane_parameters.h"
 #include "params/qsettings_store.h"
-#include "pace.h"
-#include "scene_control.h"
 #include "question_box.h"
+#include "scene_control.h"
 #include "sim/readouts.h"
 #include "simulation_pacer.h"
+#include "tick_input.h"
+#include "window_exercise.h"
 
 CHarbexApp theApp;
 
@@ -26,16 +26,14 @@ namespace {
 long long windowStartNs = 0;
 
 // The joystick's one question, as a message box with no owner window.
-bool AskWithMessageBox(const std::string& text, const std::string& caption)
-{
+bool AskWithMessageBox(const std::string& text, const std::string& caption) {
     const bool yes = AskYesOrNo(text, caption);
     windowStartNs = CPaceScheduler::SteadyNow()();
     return yes;
 }
 
 // A per-user "auto or a whole number" value: the number, or -1 for auto or anything else.
-int AutoOrCount(const std::string& text)
-{
+int AutoOrCount(const std::string& text) {
     int count = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
     return error == std::errc() && end == text.data() + text.size() ? count : -1;
@@ -43,8 +41,7 @@ int AutoOrCount(const std::string& text)
 
 }  // namespace
 
-bool CHarbexApp::InitInstance()
-{
+bool CHarbexApp::InitInstance() {
     // The 3-D view is an ordinary widget here, so there is no control hosting to enable.
 
     // The per-user settings: $XDG_CONFIG_HOME/HARBEX/harbex.ini.

@@ -13,11 +13,11 @@
 #include "config_ui/hb_config.h"
 #include "config_ui/main_window_ref.h"
 #include "params/crane_parameters.h"
+#include "refresh_limiter.h"
 #include "res/dialog_templates.h"
 #include "res/resource_images.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
-#include "refresh_limiter.h"
 #include "sim/crane_data.h"
 #include "simulation_pacer.h"
 #include "tick_input.h"
@@ -27,8 +27,7 @@
 
 CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeSceneControl,
                        QWidget* parent)
-    : TemplateDialog(res::kMainWindowTemplate, parent), m_joystick(joystickDevice)
-{
+    : TemplateDialog(res::kMainWindowTemplate, parent), m_joystick(joystickDevice) {
     // The joystick has been probed (and the operator maybe asked) before the window shows.
     m_hIcon = res::AppIcon();
     MarkAsMainWindow(this);
@@ -48,16 +47,14 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
     m_exercise = new CWindowExercise(*this, m_sceneControl.showNodes);
 }
 
-CHarbexDlg::~CHarbexDlg()
-{
+CHarbexDlg::~CHarbexDlg() {
     // Balances the apartment use that the scene link began; the joystick goes after this.
     com::CoUninitialize();
     if (theMainDialog == this)
         theMainDialog = nullptr;
 }
 
-void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
-{
+void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl) {
     // The 3-D view takes the place and size of control 1002.
     m_sceneControl = makeSceneControl(this);
     if (m_sceneControl.widget) {
@@ -68,7 +65,8 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
     }
 
     // The clock runs through the pacer: the pace, pause and single step, apart from drawing.
-    m_pacer = new CSimulationPacer(this, [this] { OnTimer(); }, [this] { return m_simClock.simTime; });
+    m_pacer = new CSimulationPacer(
+        this, [this] { OnTimer(); }, [this] { return m_simClock.simTime; });
     m_clock = m_pacer->Timer();
     m_pacer->SetTimeField(Field(kSimulationTime));
     m_pacer->WatchFrames(SceneView());
@@ -90,7 +88,8 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
         m_errorLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_errorLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
         const int top = below.y() + below.height() + below.height() / 2;
-        m_errorLabel->setGeometry(below.x(), top, below.width(), height() - top - below.height() / 2);
+        m_errorLabel->setGeometry(below.x(), top, below.width(),
+                                  height() - top - below.height() / 2);
         m_errorLabel->hide();
     }
 
@@ -99,8 +98,7 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl)
     m_slider = qobject_cast<QSlider*>(ControlWidget(kSkewSlider));
 }
 
-void CHarbexDlg::BindMessages()
-{
+void CHarbexDlg::BindMessages() {
     // The message map, in its order: timer (the pacer calls OnTimer for every due tick),
     // change of 1003, change of 1009, Reset, Configure; the size message is resizeEvent. Exit,
     // Esc and the close box end the run alike; Enter in a field does not (the extras take it).
@@ -114,8 +112,7 @@ void CHarbexDlg::BindMessages()
         connect(configure, &QPushButton::clicked, this, &CHarbexDlg::OnConfigure);
 }
 
-void CHarbexDlg::OnInitDialog()
-{
+void CHarbexDlg::OnInitDialog() {
     // Runs when the modal run first shows the window, after the controls exist.
     // The window manager draws the icon of a minimised window, so there is no icon painting.
     setWindowIcon(m_hIcon);
@@ -137,8 +134,7 @@ void CHarbexDlg::OnInitDialog()
     m_exercise->OnWindowShown();
 }
 
-void CHarbexDlg::OnTimer()
-{
+void CHarbexDlg::OnTimer() {
     try {
         Tick();
         ClearTickError();
@@ -151,8 +147,7 @@ void CHarbexDlg::OnTimer()
     WatchMotion();
 }
 
-void CHarbexDlg::WatchMotion()
-{
+void CHarbexDlg::WatchMotion() {
     // From the state the tick left, outside the model; the read-outs keep the model's texts.
     switch (m_motionWatch.AfterTick(theCraneData.state ? &*theCraneData.state : nullptr)) {
     case MotionWatch::Change::kBecameUnstable:
@@ -172,8 +167,7 @@ void CHarbexDlg::WatchMotion()
     }
 }
 
-void CHarbexDlg::Tick()
-{
+void CHarbexDlg::Tick() {
     // The stick (polled here, once per tick), the keys or a recording; the slider follows them.
     const OperatorInput input = m_tickInput->NextInput(m_input);
     // A Reset counts for this tick only, even when the tick fails.
@@ -198,8 +192,7 @@ void CHarbexDlg::Tick()
     }
 }
 
-void CHarbexDlg::ReportTickError(const std::string& text)
-{
+void CHarbexDlg::ReportTickError(const std::string& text) {
     // Shown once: the same error again in later ticks changes nothing.
     if (text == m_lastTickError)
         return;
@@ -212,8 +205,7 @@ void CHarbexDlg::ReportTickError(const std::string& text)
     }
 }
 
-void CHarbexDlg::ClearTickError()
-{
+void CHarbexDlg::ClearTickError() {
     // The first tick that succeeds clears it, so the same error coming back is shown again. A
     // runaway load stays named until its motion is steady again (WatchMotion).
     if (m_lastTickError.empty() || m_lastTickError == m_unstableText)
@@ -226,33 +218,28 @@ void CHarbexDlg::ClearTickError()
     }
 }
 
-QString CHarbexDlg::TickErrorText() const
-{
+QString CHarbexDlg::TickErrorText() const {
     return m_errorLabel && m_errorLabel->isVisible() ? m_errorLabel->text() : QString();
 }
 
-void CHarbexDlg::OnChangeLoadCgZ()
-{
+void CHarbexDlg::OnChangeLoadCgZ() {
     m_input.cgZText = Field(kLoadCgZ)->text().toStdString();
     SetLoadCgZText(theCraneParameters, m_simClock, m_input.cgZText);
 }
 
-void CHarbexDlg::OnChangeLoadMass()
-{
+void CHarbexDlg::OnChangeLoadMass() {
     m_input.massText = Field(kLoadMass)->text().toStdString();
     SetLoadMassText(theCraneParameters, m_simClock, m_input.massText);
 }
 
-void CHarbexDlg::OnReset()
-{
+void CHarbexDlg::OnReset() {
     // At once, as the button always did; the next tick's input says so too.
     theCraneData.stateInitialised = false;
     m_input.reset = true;
     m_extras->OnReset();
 }
 
-void CHarbexDlg::OnConfigure()
-{
+void CHarbexDlg::OnConfigure() {
     {
         // Its modal loop keeps dispatching the clock, so the crane runs on meanwhile. Destroying
         // it saves the parameters when "Keep Changes" was checked.
@@ -262,16 +249,14 @@ void CHarbexDlg::OnConfigure()
     }
 }
 
-void CHarbexDlg::resizeEvent(QResizeEvent* event)
-{
+void CHarbexDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // During the first 16 ticks a resize leaves the scene control alone.
     if (m_simClock.simTime > 1.0)
         PlaceSceneControl();
 }
 
-void CHarbexDlg::PlaceSceneControl()
-{
+void CHarbexDlg::PlaceSceneControl() {
     QWidget* scene = m_sceneControl.widget;
     if (!scene)
         return;
@@ -286,13 +271,9 @@ void CHarbexDlg::PlaceSceneControl()
     scene->show();
 }
 
-void CHarbexDlg::SetFieldText(int controlId, const std::string& text)
-{
+void CHarbexDlg::SetFieldText(int controlId, const std::string& text) {
     if (QLineEdit* field = Field(controlId))
         field->setText(QString::fromStdString(text));
 }
 
-QLineEdit* CHarbexDlg::Field(int controlId) const
-{
-    return Control<QLineEdit>(controlId);
-}
+QLineEdit* CHarbexDlg::Field(int controlId) const { return Control<QLineEdit>(controlId); }

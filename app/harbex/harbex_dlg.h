@@ -60,8 +60,7 @@ public:
     QLineEdit* Field(int controlId) const;
     QWidget* SceneWidget() const { return m_sceneControl.widget; }
     // The widget that draws the scene (inside SceneWidget, or SceneWidget itself).
-    QWidget* SceneView() const
-    {
+    QWidget* SceneView() const {
         return m_sceneControl.view ? m_sceneControl.view : m_sceneControl.widget;
     }
     QTimer* Clock() const { return m_clock; }

@@ -7,8 +7,7 @@
 #include "input/keyboard_drive.h"
 #include "view_overlay.h"
 
-CKeyLegend::CKeyLegend(QWidget* mainWindow, QWidget* view) : QFrame(mainWindow), m_view(view)
-{
+CKeyLegend::CKeyLegend(QWidget* mainWindow, QWidget* view) : QFrame(mainWindow), m_view(view) {
     setObjectName(QStringLiteral("keyLegend"));
     MakeViewOverlay(this);
     setFrameShape(QFrame::StyledPanel);
@@ -28,16 +27,14 @@ CKeyLegend::CKeyLegend(QWidget* mainWindow, QWidget* view) : QFrame(mainWindow),
         m_view->installEventFilter(this);
 }
 
-void CKeyLegend::SetSource(const QString& source)
-{
+void CKeyLegend::SetSource(const QString& source) {
     if (source == m_source)
         return;
     m_source = source;
     Fill();
 }
 
-void CKeyLegend::Toggle()
-{
+void CKeyLegend::Toggle() {
     setVisible(!isVisible());
     if (isVisible()) {
         Place();
@@ -45,8 +42,7 @@ void CKeyLegend::Toggle()
     }
 }
 
-void CKeyLegend::Fill()
-{
+void CKeyLegend::Fill() {
     QString html = QStringLiteral("<b>Keys</b> &mdash; driving: <b>%1</b><table cellspacing=2>")
                        .arg(m_source.toHtmlEscaped());
     std::vector<LegendRow> rows = KeyLegend();
@@ -59,23 +55,22 @@ void CKeyLegend::Fill()
                     .arg(QString::fromStdString(row.keys).toHtmlEscaped(),
                          QString::fromStdString(row.action).toHtmlEscaped());
     }
-    html += QStringLiteral("</table><small>A held key overrides its stick axis; a button is pressed "
-                           "when the stick, a key or a latch says so.<br>Keys drive wherever the "
-                           "focus is, except in a text field: click the view to drive again.</small>");
+    html += QStringLiteral(
+        "</table><small>A held key overrides its stick axis; a button is pressed "
+        "when the stick, a key or a latch says so.<br>Keys drive wherever the "
+        "focus is, except in a text field: click the view to drive again.</small>");
     m_text->setText(html);
     adjustSize();
 }
 
-void CKeyLegend::Place()
-{
+void CKeyLegend::Place() {
     if (!m_view)
         return;
     const QPoint corner = m_view->mapTo(parentWidget(), QPoint(12, 12));
     move(corner);
 }
 
-bool CKeyLegend::eventFilter(QObject* watched, QEvent* event)
-{
+bool CKeyLegend::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
         isVisible())
         Place();

@@ -17,8 +17,7 @@ constexpr double kTickTimeNs = 60'000'000.0;
 
 }  // namespace
 
-std::optional<Pace> ParsePace(const std::string& text)
-{
+std::optional<Pace> ParsePace(const std::string& text) {
     if (text == kClockText)
         return Pace{};
     std::string number = text;
@@ -35,8 +34,7 @@ std::optional<Pace> ParsePace(const std::string& text)
     return Pace{false, factor};
 }
 
-std::string PaceText(const Pace& pace)
-{
+std::string PaceText(const Pace& pace) {
     if (pace.clock)
         return kClockText;
     char buffer[32];
@@ -44,27 +42,23 @@ std::string PaceText(const Pace& pace)
     return std::string(buffer, result.ptr);
 }
 
-std::string PaceLabel(const Pace& pace)
-{
+std::string PaceLabel(const Pace& pace) {
     return pace.clock ? std::string("Clock") : PaceText(pace) + "x";
 }
 
-long long TickIntervalNs(const Pace& pace)
-{
+long long TickIntervalNs(const Pace& pace) {
     if (pace.clock)
         return kClockTickIntervalNs;
     return std::llround(kTickTimeNs / pace.factor);
 }
 
-const std::vector<Pace>& OfferedPaces()
-{
-    static const std::vector<Pace> paces{
-        {false, 0.25}, {false, 0.5}, {false, 1.0}, {false, 2.0}, {false, 4.0}, {true, 1.0}};
+const std::vector<Pace>& OfferedPaces() {
+    static const std::vector<Pace> paces{{false, 0.25}, {false, 0.5}, {false, 1.0},
+                                         {false, 2.0},  {false, 4.0}, {true, 1.0}};
     return paces;
 }
 
-Pace NeighbourPace(const Pace& pace, int direction)
-{
+Pace NeighbourPace(const Pace& pace, int direction) {
     const std::vector<Pace>& paces = OfferedPaces();
     // A pace that is not offered (from the command line) sits between the offered ones.
     const auto speed = [](const Pace& p) { return p.clock ? 1e9 : p.factor; };
@@ -82,12 +76,10 @@ Pace NeighbourPace(const Pace& pace, int direction)
     return paces.front();
 }
 
-Pace LoadPace(SettingsStore& store)
-{
+Pace LoadPace(SettingsStore& store) {
     return ParsePace(store.GetString(kSection, kKey, kClockText)).value_or(Pace{});
 }
 
-void SavePace(SettingsStore& store, const Pace& pace)
-{
+void SavePace(SettingsStore& store, const Pace& pace) {
     store.WriteString(kSection, kKey, PaceText(pace));
 }

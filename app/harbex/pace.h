@@ -12,8 +12,7 @@ struct Pace {
     bool clock = true;    // a tick every 10 ms, about 6 simulated seconds per second
     double factor = 1.0;  // otherwise: simulated seconds per wall-clock second, 0.25 to 4
 
-    bool operator==(const Pace& other) const
-    {
+    bool operator==(const Pace& other) const {
         return clock == other.clock && (clock || factor == other.factor);
     }
     bool operator!=(const Pace& other) const { return !(*this == other); }

@@ -4,13 +4,11 @@
 #include <utility>
 
 CPaceScheduler::CPaceScheduler(NowSource now)
-    : m_now(std::move(now)), m_interval(TickIntervalNs(m_pace))
-{
+    : m_now(std::move(now)), m_interval(TickIntervalNs(m_pace)) {
     m_nextDue = m_now() + m_interval;
 }
 
-CPaceScheduler::NowSource CPaceScheduler::SteadyNow()
-{
+CPaceScheduler::NowSource CPaceScheduler::SteadyNow() {
     return [] {
         return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::steady_clock::now().time_since_epoch())
@@ -18,20 +16,15 @@ CPaceScheduler::NowSource CPaceScheduler::SteadyNow()
     };
 }
 
-void CPaceScheduler::Start()
-{
-    m_nextDue = m_now() + m_interval;
-}
+void CPaceScheduler::Start() { m_nextDue = m_now() + m_interval; }
 
-void CPaceScheduler::SetPace(const Pace& pace)
-{
+void CPaceScheduler::SetPace(const Pace& pace) {
     m_pace = pace;
     m_interval = TickIntervalNs(pace);
     m_nextDue = m_now() + m_interval;
 }
 
-void CPaceScheduler::SetPaused(bool paused)
-{
+void CPaceScheduler::SetPaused(bool paused) {
     if (paused == m_paused)
         return;
     m_paused = paused;
@@ -40,16 +33,14 @@ void CPaceScheduler::SetPaused(bool paused)
         Start();
 }
 
-bool CPaceScheduler::RequestStep()
-{
+bool CPaceScheduler::RequestStep() {
     if (!m_paused)
         return false;
     ++m_pendingSteps;
     return true;
 }
 
-int CPaceScheduler::TakeDueTicks()
-{
+int CPaceScheduler::TakeDueTicks() {
     if (m_paused) {
         const int steps = m_pendingSteps;
         m_pendingSteps = 0;
@@ -68,8 +59,7 @@ int CPaceScheduler::TakeDueTicks()
     return static_cast<int>(due);
 }
 
-long long CPaceScheduler::NanosUntilNextTick() const
-{
+long long CPaceScheduler::NanosUntilNextTick() const {
     if (m_paused)
         return m_pendingSteps > 0 ? 0 : -1;
     const long long wait = m_nextDue - m_now();

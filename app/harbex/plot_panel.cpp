@@ -13,8 +13,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -29,16 +29,12 @@ struct QuantityInfo {
 };
 
 const QuantityInfo kInfo[CPlotPanel::kQuantityCount] = {
-    {"Swing [rad]", 0.01, QColor(200, 40, 30)},
-    {"Sway, load y [m]", 0.05, QColor(30, 110, 190)},
-    {"Skew [rad]", 0.01, QColor(40, 140, 60)},
-    {"Wagon [m]", 0.05, QColor(170, 110, 0)},
-    {"Trolley [m]", 1.0, QColor(110, 50, 150)},
-    {"Cable length [m]", 1.0, QColor(60, 60, 60)},
+    {"Swing [rad]", 0.01, QColor(200, 40, 30)}, {"Sway, load y [m]", 0.05, QColor(30, 110, 190)},
+    {"Skew [rad]", 0.01, QColor(40, 140, 60)},  {"Wagon [m]", 0.05, QColor(170, 110, 0)},
+    {"Trolley [m]", 1.0, QColor(110, 50, 150)}, {"Cable length [m]", 1.0, QColor(60, 60, 60)},
 };
 
-QFont SmallFont(const QWidget* widget, double scale)
-{
+QFont SmallFont(const QWidget* widget, double scale) {
     QFont font = widget->font();
     font.setPointSizeF(std::max(6.0, font.pointSizeF() * scale));
     return font;
@@ -46,8 +42,7 @@ QFont SmallFont(const QWidget* widget, double scale)
 
 }  // namespace
 
-CPlotPanel::CPlotPanel(QWidget* parent) : QWidget(parent)
-{
+CPlotPanel::CPlotPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("plotPanel"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 2, 0, 0);
@@ -110,7 +105,8 @@ CPlotPanel::CPlotPanel(QWidget* parent) : QWidget(parent)
         c.view = new QChartView(c.chart, this);
         c.view->setRenderHint(QPainter::Antialiasing, false);
         c.view->setMinimumSize(120, 90);
-        c.view->setToolTip(tr("%1 against simulated time [s]").arg(TitleOf(static_cast<Quantity>(q))));
+        c.view->setToolTip(
+            tr("%1 against simulated time [s]").arg(TitleOf(static_cast<Quantity>(q))));
         grid->addWidget(c.view, q / 3, q % 3);
     }
     outer->addLayout(grid, 1);
@@ -125,41 +121,41 @@ CPlotPanel::CPlotPanel(QWidget* parent) : QWidget(parent)
     connect(csv, &QPushButton::clicked, this, &CPlotPanel::AskSaveCsv);
 }
 
-QString CPlotPanel::TitleOf(Quantity quantity)
-{
-    return tr(kInfo[quantity].title);
-}
+QString CPlotPanel::TitleOf(Quantity quantity) { return tr(kInfo[quantity].title); }
 
-double CPlotPanel::ValueOf(const TraceRow& row, Quantity quantity)
-{
+double CPlotPanel::ValueOf(const TraceRow& row, Quantity quantity) {
     switch (quantity) {
-    case kSwing: return row.swing;
-    case kSway: return row.loadY;
-    case kSkew: return row.skew;
-    case kWagon: return row.wagon;
-    case kTrolley: return row.trolley;
-    case kLength: return row.length;
-    case kQuantityCount: break;
+    case kSwing:
+        return row.swing;
+    case kSway:
+        return row.loadY;
+    case kSkew:
+        return row.skew;
+    case kWagon:
+        return row.wagon;
+    case kTrolley:
+        return row.trolley;
+    case kLength:
+        return row.length;
+    case kQuantityCount:
+        break;
     }
     return 0.0;
 }
 
-void CPlotPanel::AddRow(const TraceRow& row)
-{
+void CPlotPanel::AddRow(const TraceRow& row) {
     m_rows.push_back(row);
     while (!m_rows.empty() && m_rows.front().time < row.time - kMaxWindowSeconds)
         m_rows.pop_front();
     m_stale = true;
 }
 
-void CPlotPanel::Restart()
-{
+void CPlotPanel::Restart() {
     m_rows.clear();
     m_stale = true;
 }
 
-void CPlotPanel::SetWindowSeconds(double seconds)
-{
+void CPlotPanel::SetWindowSeconds(double seconds) {
     seconds = std::clamp(seconds, kMinWindowSeconds, kMaxWindowSeconds);
     if (seconds == m_windowSeconds)
         return;
@@ -170,8 +166,7 @@ void CPlotPanel::SetWindowSeconds(double seconds)
     emit WindowSecondsChanged(seconds);
 }
 
-std::vector<TraceRow> CPlotPanel::PlottedRows() const
-{
+std::vector<TraceRow> CPlotPanel::PlottedRows() const {
     std::vector<TraceRow> rows;
     if (m_rows.empty())
         return rows;
@@ -183,14 +178,12 @@ std::vector<TraceRow> CPlotPanel::PlottedRows() const
     return rows;
 }
 
-QList<QPointF> CPlotPanel::SeriesPoints(Quantity quantity) const
-{
+QList<QPointF> CPlotPanel::SeriesPoints(Quantity quantity) const {
     return m_charts[quantity].series->points();
 }
 
 QList<QPointF> CPlotPanel::PixelPoints(const std::vector<TraceRow>& rows, Quantity quantity,
-                                       double start, double seconds, int columns)
-{
+                                       double start, double seconds, int columns) {
     QList<QPointF> points;
     const auto add = [&](std::size_t i) {
         points.append(QPointF(rows[i].time, ValueOf(rows[i], quantity)));
@@ -231,8 +224,7 @@ QList<QPointF> CPlotPanel::PixelPoints(const std::vector<TraceRow>& rows, Quanti
     return points;
 }
 
-void CPlotPanel::Redraw()
-{
+void CPlotPanel::Redraw() {
     // Paused or hidden: nothing new to draw, or nobody to see it.
     if (!m_stale || !isVisible())
         return;
@@ -251,8 +243,9 @@ void CPlotPanel::Redraw()
     for (int q = 0; q < kQuantityCount; ++q) {
         Chart& c = m_charts[q];
         const int columns = static_cast<int>(c.chart->plotArea().width());
-        const QList<QPointF> points = PixelPoints(rows, static_cast<Quantity>(q), end - m_windowSeconds,
-                                                  m_windowSeconds, columns > 0 ? columns : 400);
+        const QList<QPointF> points =
+            PixelPoints(rows, static_cast<Quantity>(q), end - m_windowSeconds, m_windowSeconds,
+                        columns > 0 ? columns : 400);
         double low = 0.0, high = 0.0;
         for (const QPointF& p : points) {
             if (&p == &points.front())
@@ -277,15 +270,13 @@ void CPlotPanel::Redraw()
     }
 }
 
-bool CPlotPanel::SavePng(const QString& path)
-{
+bool CPlotPanel::SavePng(const QString& path) {
     m_stale = true;
     Redraw();
     return grab().save(path, "PNG");
 }
 
-bool CPlotPanel::SaveCsv(const QString& path) const
-{
+bool CPlotPanel::SaveCsv(const QString& path) const {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -298,8 +289,7 @@ bool CPlotPanel::SaveCsv(const QString& path) const
            file.flush();
 }
 
-void CPlotPanel::AskSavePng()
-{
+void CPlotPanel::AskSavePng() {
     const QString path = QFileDialog::getSaveFileName(this, tr("Save the plots as a picture"),
                                                       QStringLiteral("harbex-plots.png"),
                                                       tr("PNG pictures (*.png)"));
@@ -307,11 +297,10 @@ void CPlotPanel::AskSavePng()
         QMessageBox::warning(this, tr("Plots"), tr("Could not write %1").arg(path));
 }
 
-void CPlotPanel::AskSaveCsv()
-{
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save the plotted rows"),
-                                                      QStringLiteral("harbex-plots.csv"),
-                                                      tr("CSV files (*.csv)"));
+void CPlotPanel::AskSaveCsv() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save the plotted rows"),
+                                     QStringLiteral("harbex-plots.csv"), tr("CSV files (*.csv)"));
     if (!path.isEmpty() && !SaveCsv(path))
         QMessageBox::warning(this, tr("Plots"), tr("Could not write %1").arg(path));
 }

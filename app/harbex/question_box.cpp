@@ -12,8 +12,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             return true;
@@ -23,8 +22,7 @@ protected:
 
 }  // namespace
 
-bool AskYesOrNo(const std::string& text, const std::string& caption, QWidget* parent)
-{
+bool AskYesOrNo(const std::string& text, const std::string& caption, QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);

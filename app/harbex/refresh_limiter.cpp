@@ -8,8 +8,7 @@
 #include <algorithm>
 
 CRefreshLimiter::CRefreshLimiter(QWidget* window, double maxPerSecond)
-    : QObject(window), m_window(window), m_maxPerSecond(maxPerSecond)
-{
+    : QObject(window), m_window(window), m_maxPerSecond(maxPerSecond) {
     m_later.setSingleShot(true);
     m_later.setTimerType(Qt::PreciseTimer);
     connect(&m_later, &QTimer::timeout, this, [this] {
@@ -22,16 +21,14 @@ CRefreshLimiter::CRefreshLimiter(QWidget* window, double maxPerSecond)
     m_window->installEventFilter(this);
 }
 
-long long CRefreshLimiter::IntervalNs() const
-{
+long long CRefreshLimiter::IntervalNs() const {
     double rate = m_maxPerSecond;
     if (const QScreen* screen = m_window->screen())
         rate = std::min(rate, screen->refreshRate());
     return static_cast<long long>(1e9 / std::max(rate, 1.0));
 }
 
-bool CRefreshLimiter::eventFilter(QObject* watched, QEvent* event)
-{
+bool CRefreshLimiter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_window || event->type() != QEvent::UpdateRequest)
         return QObject::eventFilter(watched, event);
     if (!m_releasing) {

@@ -7,8 +7,7 @@
 
 namespace {
 
-bool SameFile(const std::string& a, const std::string& b)
-{
+bool SameFile(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty())
         return false;
     namespace fs = std::filesystem;
@@ -17,8 +16,7 @@ bool SameFile(const std::string& a, const std::string& b)
            fs::weakly_canonical(fs::absolute(b, ignored), ignored);
 }
 
-OwnedFile OpenForWriting(const std::string& option, const std::string& path)
-{
+OwnedFile OpenForWriting(const std::string& option, const std::string& path) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
         throw RunOptionError(option + ": '" + path + "' is a folder, not a file");
@@ -28,8 +26,7 @@ OwnedFile OpenForWriting(const std::string& option, const std::string& path)
     return file;
 }
 
-std::vector<CommandRow> ReadRecording(const std::string& path, const OperatorInput& atStart)
-{
+std::vector<CommandRow> ReadRecording(const std::string& path, const OperatorInput& atStart) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
         throw RunOptionError("--replay: '" + path + "' is a folder, not a file");
@@ -50,8 +47,7 @@ std::vector<CommandRow> ReadRecording(const std::string& path, const OperatorInp
 
 }  // namespace
 
-RunFiles OpenRunFiles(const WindowOptions& options, const OperatorInput& atStart)
-{
+RunFiles OpenRunFiles(const WindowOptions& options, const OperatorInput& atStart) {
     if (SameFile(options.record, options.trace))
         throw RunOptionError("--trace: '" + options.trace + "' is the --record file too");
     if (SameFile(options.replay, options.record))

@@ -4,8 +4,7 @@
 
 #include <charconv>
 
-std::optional<RunRates> CRateMeter::Sample(const RunCounters& now)
-{
+std::optional<RunRates> CRateMeter::Sample(const RunCounters& now) {
     std::optional<RunRates> rates;
     if (m_last && now.wallNs > m_last->wallNs) {
         const double seconds = static_cast<double>(now.wallNs - m_last->wallNs) * 1e-9;
@@ -20,8 +19,7 @@ std::optional<RunRates> CRateMeter::Sample(const RunCounters& now)
     return rates;
 }
 
-long long ProcessCpuNs()
-{
+long long ProcessCpuNs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto ns = [](const timeval& t) {
@@ -34,8 +32,7 @@ long long ProcessCpuNs()
 namespace {
 
 // Fixed decimals, whatever the desktop's locale.
-std::string Fixed(double value, int decimals)
-{
+std::string Fixed(double value, int decimals) {
     char buffer[48];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
@@ -44,15 +41,13 @@ std::string Fixed(double value, int decimals)
 
 }  // namespace
 
-std::string StatsLine(const RunRates& rates)
-{
+std::string StatsLine(const RunRates& rates) {
     return "ticks/s " + Fixed(rates.ticksPerSecond, 1) + "  frames/s " +
            Fixed(rates.framesPerSecond, 1) + "  real time " + Fixed(rates.realTimeFactor, 2) +
            "x  cpu " + Fixed(rates.cores, 2) + " cores";
 }
 
-std::string StatusText(const RunRates& rates)
-{
+std::string StatusText(const RunRates& rates) {
     return Fixed(rates.ticksPerSecond, 0) + " ticks/s\n" + Fixed(rates.framesPerSecond, 0) +
            " frames/s\n" + Fixed(rates.realTimeFactor, 2) + "x real time";
 }

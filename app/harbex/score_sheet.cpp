@@ -11,20 +11,19 @@
 
 namespace {
 
-QString Fixed(double value, int decimals)
-{
+QString Fixed(double value, int decimals) {
     return QString::fromStdString(FormatFixed(value, 0, decimals));
 }
 
 }  // namespace
 
-QString ScoreSheetText(const Exercise& exercise, const Score& score)
-{
+QString ScoreSheetText(const Exercise& exercise, const Score& score) {
     QString text;
     text += QObject::tr("<p style='font-size:large'><b>%1</b></p>")
                 .arg(score.passed ? QObject::tr("Passed") : QObject::tr("Not passed"));
     text += QStringLiteral("<table cellspacing='4'>");
-    const auto row = [&text](const QString& name, const QString& value, const QString& allowed = {}) {
+    const auto row = [&text](const QString& name, const QString& value,
+                             const QString& allowed = {}) {
         text += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td><td>%3</td></tr>")
                     .arg(name, value,
                          allowed.isEmpty() ? QString()
@@ -36,11 +35,13 @@ QString ScoreSheetText(const Exercise& exercise, const Score& score)
     row(QObject::tr("Maximum swing"), Fixed(score.maxSwing, 3) + QStringLiteral(" m"),
         QObject::tr("limit %1 m").arg(Fixed(exercise.limits.maxSwing, 2)));
     row(QObject::tr("Settle time"),
-        score.settle ? Fixed(*score.settle, 2) + QStringLiteral(" s") : QObject::tr("never settled"),
+        score.settle ? Fixed(*score.settle, 2) + QStringLiteral(" s")
+                     : QObject::tr("never settled"),
         settleGoal ? QObject::tr("within %1 s, band %2 m")
                          .arg(Fixed(exercise.goal.settleWithin, 1), Fixed(exercise.goal.band, 3))
                    : QObject::tr("band %1 m").arg(Fixed(exercise.goal.band, 3)));
-    row(QObject::tr("Final position error"), Fixed(score.finalPositionError, 3) + QStringLiteral(" m"));
+    row(QObject::tr("Final position error"),
+        Fixed(score.finalPositionError, 3) + QStringLiteral(" m"));
     row(QObject::tr("Trolley stopped at"),
         score.stop ? Fixed(*score.stop, 2) + QStringLiteral(" s") : QObject::tr("never"));
     row(QObject::tr("Points"), Fixed(score.points, 1));
@@ -59,9 +60,10 @@ QString ScoreSheetText(const Exercise& exercise, const Score& score)
 
 CScoreSheet::CScoreSheet(QWidget* parent, const Exercise& exercise, const Score& score,
                          const QString& suggestedPath, SaveFiles save, ReplayCommand replay)
-    : QDialog(parent), m_suggestedPath(suggestedPath), m_save(std::move(save)),
-      m_replay(std::move(replay))
-{
+    : QDialog(parent),
+      m_suggestedPath(suggestedPath),
+      m_save(std::move(save)),
+      m_replay(std::move(replay)) {
     const QString title = QString::fromStdString(exercise.title);
     setObjectName(QStringLiteral("scoreSheet"));
     setWindowTitle(tr("Score: %1").arg(title));
@@ -82,8 +84,9 @@ CScoreSheet::CScoreSheet(QWidget* parent, const Exercise& exercise, const Score&
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* saveButton = buttons->addButton(tr("Save..."), QDialogButtonBox::ActionRole);
     saveButton->setObjectName(QStringLiteral("saveScore"));
-    saveButton->setToolTip(tr("Writes the score as JSON (as harbex-sim --score does) and the run's "
-                              "recording beside it (.csv)"));
+    saveButton->setToolTip(
+        tr("Writes the score as JSON (as harbex-sim --score does) and the run's "
+           "recording beside it (.csv)"));
     QPushButton* again = buttons->addButton(tr("Again"), QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Close);
     layout->addWidget(buttons);
@@ -95,8 +98,7 @@ CScoreSheet::CScoreSheet(QWidget* parent, const Exercise& exercise, const Score&
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 }
 
-bool CScoreSheet::AskSave()
-{
+bool CScoreSheet::AskSave() {
     const QString path = QFileDialog::getSaveFileName(this, tr("Save the score"), m_suggestedPath,
                                                       tr("Score (*.json)"));
     if (path.isEmpty())
@@ -107,13 +109,11 @@ bool CScoreSheet::AskSave()
         return false;
     }
     m_note->setText(tr("Saved, with the run's recording beside it. This gives the same score "
-                       "again:\n%1").arg(m_replay(path)));
+                       "again:\n%1")
+                        .arg(m_replay(path)));
     m_note->show();
     adjustSize();
     return true;
 }
 
-QString CScoreSheet::SheetText() const
-{
-    return m_sheet->text();
-}
+QString CScoreSheet::SheetText() const { return m_sheet->text(); }

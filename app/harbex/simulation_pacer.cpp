@@ -27,8 +27,7 @@ CSimulationPacer::CSimulationPacer(QWidget* window, std::function<void()> tick,
       m_tick(std::move(tick)),
       m_simTime(std::move(simTime)),
       m_timer(new QTimer(this)),
-      m_second(new QTimer(this))
-{
+      m_second(new QTimer(this)) {
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(static_cast<int>(kClockTickIntervalNs / 1'000'000));
@@ -39,14 +38,12 @@ CSimulationPacer::CSimulationPacer(QWidget* window, std::function<void()> tick,
     BindKeys(window);
 }
 
-CSimulationPacer::~CSimulationPacer()
-{
+CSimulationPacer::~CSimulationPacer() {
     if (m_scene)
         m_scene->removeEventFilter(this);
 }
 
-void CSimulationPacer::BuildPanel(QWidget* window)
-{
+void CSimulationPacer::BuildPanel(QWidget* window) {
     m_panel = new QWidget(window);
     m_panel->setObjectName(QStringLiteral("pacePanel"));
     auto* layout = new QVBoxLayout(m_panel);
@@ -76,8 +73,7 @@ void CSimulationPacer::BuildPanel(QWidget* window)
     layout->addWidget(m_status);
 }
 
-void CSimulationPacer::BindKeys(QWidget* window)
-{
+void CSimulationPacer::BindKeys(QWidget* window) {
     const auto bind = [this, window](const char* key, auto handler) {
         auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), window);
         // The 3-D view is a window of its own inside this one: the keys work there too. A modal
@@ -91,8 +87,7 @@ void CSimulationPacer::BindKeys(QWidget* window)
     bind(kFasterKey, [this] { ChoosePace(NeighbourPace(CurrentPace(), +1)); });
 }
 
-void CSimulationPacer::WatchFrames(QWidget* scene)
-{
+void CSimulationPacer::WatchFrames(QWidget* scene) {
     if (m_scene)
         m_scene->removeEventFilter(this);
     m_scene = scene;
@@ -100,8 +95,7 @@ void CSimulationPacer::WatchFrames(QWidget* scene)
         m_scene->installEventFilter(this);
 }
 
-bool CSimulationPacer::eventFilter(QObject* watched, QEvent* event)
-{
+bool CSimulationPacer::eventFilter(QObject* watched, QEvent* event) {
     // The 3-D view draws a frame in each of its paint events.
     if (watched == m_scene && event->type() == QEvent::Paint) {
         ++m_frames;
@@ -115,8 +109,7 @@ bool CSimulationPacer::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void CSimulationPacer::Start()
-{
+void CSimulationPacer::Start() {
     m_started = true;
     m_scheduler.Start();
     m_meter.Sample({m_now(), m_ticks, m_frames, m_simTime(), ProcessCpuNs()});
@@ -124,24 +117,21 @@ void CSimulationPacer::Start()
     ScheduleNextTurn();
 }
 
-void CSimulationPacer::SetPace(const Pace& pace)
-{
+void CSimulationPacer::SetPace(const Pace& pace) {
     m_scheduler.SetPace(pace);
     ShowPaceInControl();
     if (m_timer->isActive())
         ScheduleNextTurn();
 }
 
-void CSimulationPacer::ChoosePace(const Pace& pace)
-{
+void CSimulationPacer::ChoosePace(const Pace& pace) {
     const bool changed = pace != CurrentPace();
     SetPace(pace);
     if (changed && m_paceChosen)
         m_paceChosen(pace);
 }
 
-void CSimulationPacer::ShowPaceInControl()
-{
+void CSimulationPacer::ShowPaceInControl() {
     const Pace pace = CurrentPace();
     m_paceBox->clear();
     for (const Pace& offered : OfferedPaces())
@@ -152,7 +142,8 @@ void CSimulationPacer::ShowPaceInControl()
         // A factor from the command line that the list does not offer, in its place by speed.
         int at = 0;
         while (at < m_paceBox->count() &&
-               NeighbourPace(pace, +1) != *ParsePace(m_paceBox->itemData(at).toString().toStdString()))
+               NeighbourPace(pace, +1) !=
+                   *ParsePace(m_paceBox->itemData(at).toString().toStdString()))
             ++at;
         m_paceBox->insertItem(at, QString::fromStdString(PaceLabel(pace)),
                               QString::fromStdString(PaceText(pace)));
@@ -161,8 +152,7 @@ void CSimulationPacer::ShowPaceInControl()
     m_paceBox->setCurrentIndex(index);
 }
 
-void CSimulationPacer::SetPaused(bool paused)
-{
+void CSimulationPacer::SetPaused(bool paused) {
     if (paused == Paused())
         return;
     m_scheduler.SetPaused(paused);
@@ -173,14 +163,12 @@ void CSimulationPacer::SetPaused(bool paused)
         ScheduleNextTurn();
 }
 
-void CSimulationPacer::Step()
-{
+void CSimulationPacer::Step() {
     if (m_scheduler.RequestStep())
         RunDueTicks();
 }
 
-void CSimulationPacer::RunDueTicks()
-{
+void CSimulationPacer::RunDueTicks() {
     const int due = m_scheduler.TakeDueTicks();
     for (int i = 0; i < due; ++i) {
         m_tick();
@@ -192,8 +180,7 @@ void CSimulationPacer::RunDueTicks()
         ScheduleNextTurn();
 }
 
-void CSimulationPacer::ScheduleNextTurn()
-{
+void CSimulationPacer::ScheduleNextTurn() {
     const long long wait = m_scheduler.NanosUntilNextTick();
     if (wait < 0) {
         m_timer->stop();
@@ -204,8 +191,7 @@ void CSimulationPacer::ScheduleNextTurn()
     m_timer->start(static_cast<int>(ms));
 }
 
-void CSimulationPacer::ShowPauseInTime()
-{
+void CSimulationPacer::ShowPauseInTime() {
     if (!m_timeField)
         return;
     QString text = m_timeField->text();
@@ -217,8 +203,7 @@ void CSimulationPacer::ShowPauseInTime()
         m_timeField->setText(text);
 }
 
-void CSimulationPacer::OnSecond()
-{
+void CSimulationPacer::OnSecond() {
     m_rates = m_meter.Sample({m_now(), m_ticks, m_frames, m_simTime(), ProcessCpuNs()});
     if (!m_rates)
         return;

@@ -37,11 +37,12 @@ public:
     // Counts the frames drawn by the 3-D view (its paint events).
     void WatchFrames(QWidget* scene);
     // Where the operator's choice of pace goes (the per-user settings); none by default.
-    void SetPaceChosen(std::function<void(const Pace&)> chosen) { m_paceChosen = std::move(chosen); }
+    void SetPaceChosen(std::function<void(const Pace&)> chosen) {
+        m_paceChosen = std::move(chosen);
+    }
     // A line of rates on standard error every second, and once the time from startNs (on the
     // pacer's clock) to the first frame of the world.
-    void SetStatsOutput(bool on, long long startNs)
-    {
+    void SetStatsOutput(bool on, long long startNs) {
         m_statsOutput = on;
         m_startNs = startNs;
     }

@@ -1,12 +1,12 @@
 #include "tick_input.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
-#include <QEvent>
 
 #include "drive_key_filter.h"
 #include "harbex_dlg.h"
@@ -25,13 +25,14 @@ constexpr int kNoticeMs = 5000;
 }  // namespace
 
 CTickInput::CTickInput(CHarbexDlg& window, JoystickDevice& device, CJoyStick& joystick)
-    : QObject(&window), m_window(window),
+    : QObject(&window),
+      m_window(window),
       m_sticks(std::make_unique<CStickHub>(device, joystick)),
-      m_parametersBefore(theCraneParameters)
-{
+      m_parametersBefore(theCraneParameters) {
     QWidget* view = window.SceneWidget();
     m_legend = new CKeyLegend(&window, view);
-    m_filter = new CDriveKeyFilter(&window, view, m_keys, [this] { ToggleLegend(); }, this);
+    m_filter = new CDriveKeyFilter(
+        &window, view, m_keys, [this] { ToggleLegend(); }, this);
     if (view) {
         // The view's context menu offers the legend too.
         auto* keys = new QAction(tr("Keys...\tF1"), view);
@@ -49,8 +50,7 @@ CTickInput::CTickInput(CHarbexDlg& window, JoystickDevice& device, CJoyStick& jo
 
 CTickInput::~CTickInput() = default;
 
-void CTickInput::UseRunFiles(RunFiles files)
-{
+void CTickInput::UseRunFiles(RunFiles files) {
     m_files = std::move(files);
     m_parametersBefore = theCraneParameters;
     m_filter->SetKeysIgnored(m_files.replaying);
@@ -77,8 +77,7 @@ void CTickInput::UseRunFiles(RunFiles files)
     UpdateSource();
 }
 
-OperatorInput CTickInput::NextInput(const OperatorInput& fields)
-{
+OperatorInput CTickInput::NextInput(const OperatorInput& fields) {
     ++m_tick;
     const OperatorInput input = m_files.replaying ? ReplayInput() : LiveInput(fields);
     if (m_files.record)
@@ -87,8 +86,7 @@ OperatorInput CTickInput::NextInput(const OperatorInput& fields)
     return input;
 }
 
-OperatorInput CTickInput::ReplayInput()
-{
+OperatorInput CTickInput::ReplayInput() {
     m_replayInput.reset = false;
     if (m_nextRow < m_files.replay.size() && m_files.replay[m_nextRow].tick == m_tick) {
         const CommandRow& row = m_files.replay[m_nextRow++];
@@ -110,8 +108,7 @@ OperatorInput CTickInput::ReplayInput()
     return m_replayInput;
 }
 
-OperatorInput CTickInput::LiveInput(const OperatorInput& fields)
-{
+OperatorInput CTickInput::LiveInput(const OperatorInput& fields) {
     m_sticks->Poll();
     const std::string notice = m_sticks->TakeNotice();
     if (!notice.empty())
@@ -123,8 +120,8 @@ OperatorInput CTickInput::LiveInput(const OperatorInput& fields)
     if (slider) {
         // A joystick's third axis moves the slider as it always did; steps come on top.
         if (stick.kind == StickKind::kJoystick) {
-            if (const auto position =
-                    SliderPositionFromAxis(stick.z * kSliderPerAxis, slider->minimum(), slider->maximum()))
+            if (const auto position = SliderPositionFromAxis(stick.z * kSliderPerAxis,
+                                                             slider->minimum(), slider->maximum()))
                 slider->setValue(*position);
         }
         m_keys.skewSteps += stick.skewSteps;
@@ -142,8 +139,7 @@ OperatorInput CTickInput::LiveInput(const OperatorInput& fields)
     return input;
 }
 
-void CTickInput::Record(const OperatorInput& input)
-{
+void CTickInput::Record(const OperatorInput& input) {
     CommandRow row;
     row.tick = m_tick;
     row.input = input;
@@ -157,8 +153,7 @@ void CTickInput::Record(const OperatorInput& input)
     std::fflush(m_files.record.get());
 }
 
-void CTickInput::AfterTick(double simTime)
-{
+void CTickInput::AfterTick(double simTime) {
     if (!m_files.trace || !theCraneData.state)
         return;
     std::fputs(TraceCsvLine(TraceRowOf(m_tick, simTime, *theCraneData.state)).c_str(),
@@ -166,8 +161,7 @@ void CTickInput::AfterTick(double simTime)
     std::fflush(m_files.trace.get());
 }
 
-void CTickInput::ShowNotice(const QString& text, bool stays)
-{
+void CTickInput::ShowNotice(const QString& text, bool stays) {
     m_notice->setText(text);
     m_notice->adjustSize();
     PlaceNotice();
@@ -181,16 +175,14 @@ void CTickInput::ShowNotice(const QString& text, bool stays)
     }
 }
 
-void CTickInput::PlaceNotice()
-{
+void CTickInput::PlaceNotice() {
     QWidget* view = m_window.SceneWidget();
     const QPoint corner = view ? view->mapTo(&m_window, QPoint(8, view->height() - 8))
                                : QPoint(8, m_window.height() - 8);
     m_notice->move(corner.x(), corner.y() - m_notice->height());
 }
 
-bool CTickInput::eventFilter(QObject* watched, QEvent* event)
-{
+bool CTickInput::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -209,19 +201,16 @@ bool CTickInput::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-QString CTickInput::NoticeText() const
-{
+QString CTickInput::NoticeText() const {
     return m_notice->isHidden() ? QString() : m_notice->text();
 }
 
-void CTickInput::ToggleLegend()
-{
+void CTickInput::ToggleLegend() {
     UpdateSource();
     m_legend->Toggle();
 }
 
-void CTickInput::UpdateSource()
-{
+void CTickInput::UpdateSource() {
     if (m_files.replaying) {
         m_legend->SetSource(tr("the recording %1 (the keys do nothing)")
                                 .arg(QString::fromStdString(m_files.replayPath)));

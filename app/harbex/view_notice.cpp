@@ -4,8 +4,7 @@
 
 #include "view_overlay.h"
 
-CViewNotice::CViewNotice(QWidget* view, QWidget* parent) : QLabel(parent), m_view(view)
-{
+CViewNotice::CViewNotice(QWidget* view, QWidget* parent) : QLabel(parent), m_view(view) {
     setObjectName(QStringLiteral("viewNotice"));
     MakeViewOverlay(this);
     setWordWrap(true);
@@ -19,16 +18,14 @@ CViewNotice::CViewNotice(QWidget* view, QWidget* parent) : QLabel(parent), m_vie
     hide();
 }
 
-void CViewNotice::ShowText(const QString& text)
-{
+void CViewNotice::ShowText(const QString& text) {
     setText(text);
     Place();
     show();
     raise();
 }
 
-bool CViewNotice::eventFilter(QObject* watched, QEvent* event)
-{
+bool CViewNotice::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && isVisible() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
          event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange))
@@ -36,8 +33,7 @@ bool CViewNotice::eventFilter(QObject* watched, QEvent* event)
     return QLabel::eventFilter(watched, event);
 }
 
-void CViewNotice::Place()
-{
+void CViewNotice::Place() {
     const QRect area = m_view ? m_view->geometry() : parentWidget()->rect();
     const int width = area.width();
     setGeometry(area.x(), area.y(), width, heightForWidth(width));

@@ -9,8 +9,7 @@
 // covers every ordinary widget drawn by its parent: an overlay needs a window of its own too,
 // made after the view's, to stay in sight. Where the view is an ordinary widget (the offscreen
 // and minimal platforms) the overlay stays one as well.
-inline void MakeViewOverlay(QWidget* overlay)
-{
+inline void MakeViewOverlay(QWidget* overlay) {
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
         overlay->setAttribute(Qt::WA_NativeWindow);

@@ -31,14 +31,12 @@
 
 namespace {
 
-QString Fixed(double value, int decimals)
-{
+QString Fixed(double value, int decimals) {
     return QString::fromStdString(FormatFixed(value, 0, decimals));
 }
 
 // The controller choices of `from` in `to`; the rest of `to` stays.
-void CopyControllers(const CraneParameters& from, CraneParameters& to)
-{
+void CopyControllers(const CraneParameters& from, CraneParameters& to) {
     to.swing = from.swing;
     to.swingMode = from.swingMode;
     to.skew = from.skew;
@@ -47,16 +45,14 @@ void CopyControllers(const CraneParameters& from, CraneParameters& to)
     to.swayMode = from.swayMode;
 }
 
-QString RecordingPathFor(const QString& scorePath)
-{
+QString RecordingPathFor(const QString& scorePath) {
     QString path = scorePath;
     if (path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
         path.chop(5);
     return path + QStringLiteral(".csv");
 }
 
-std::string WriteWhole(const std::string& path, const std::string& text)
-{
+std::string WriteWhole(const std::string& path, const std::string& text) {
     AtomicSaveOptions options;
     options.keepCurrentContent = false;
     return SaveFileAtomically(
@@ -73,8 +69,7 @@ std::string WriteWhole(const std::string& path, const std::string& text)
 }  // namespace
 
 CWindowExercise::CWindowExercise(CHarbexDlg& window, ShowSceneNodes showNodes)
-    : QObject(&window), m_window(window), m_showNodes(std::move(showNodes))
-{
+    : QObject(&window), m_window(window), m_showNodes(std::move(showNodes)) {
     if (SettingsStore* store = CurrentSettingsStore())
         m_slowDown = LoadSlowDownZones(*store);
     BuildMenu();
@@ -85,8 +80,8 @@ CWindowExercise::CWindowExercise(CHarbexDlg& window, ShowSceneNodes showNodes)
     m_panel->setTextFormat(Qt::RichText);
     m_panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_panel->setMargin(6);
-    m_panel->setStyleSheet(QStringLiteral(
-        "background-color: rgb(240, 255, 240); border: 1px solid #2a7a2a;"));
+    m_panel->setStyleSheet(
+        QStringLiteral("background-color: rgb(240, 255, 240); border: 1px solid #2a7a2a;"));
     // The 3-D view may be a window of its own inside the main window (scene_control.cpp); only a
     // window of its own shows above it.
     m_panel->setAttribute(Qt::WA_NativeWindow);
@@ -98,8 +93,7 @@ CWindowExercise::CWindowExercise(CHarbexDlg& window, ShowSceneNodes showNodes)
 
 CWindowExercise::~CWindowExercise() = default;
 
-QString CWindowExercise::ExerciseFolder()
-{
+QString CWindowExercise::ExerciseFolder() {
     // As the world: the current folder first, then the resource folder beside the program
     // (the one the 3-D view finds hbx.wrl in, scene/browser/world_lookup.h).
     const QDir here(QDir::current().filePath(QStringLiteral("exercises")));
@@ -109,8 +103,7 @@ QString CWindowExercise::ExerciseFolder()
                            QLatin1String("/../share/harbex/exercises"));
 }
 
-void CWindowExercise::BuildMenu()
-{
+void CWindowExercise::BuildMenu() {
     m_menu = new QMenu(tr("Exercises"), &m_window);
     m_menu->setObjectName(QStringLiteral("exerciseMenu"));
     m_slowDownAction = new QAction(tr("Slow-down zones near the end stops"), this);
@@ -132,8 +125,8 @@ void CWindowExercise::BuildMenu()
     m_button->setToolTip(tr("Training exercises with a score, and the slow-down zones"));
     if (auto* view = m_window.findChild<QToolButton*>(QStringLiteral("viewButton"))) {
         const QRect g = view->geometry();
-        m_button->setGeometry(g.right() + 3, g.y(),
-                              CWindowExtras::kSideColumnWidth - g.width() - 7, g.height());
+        m_button->setGeometry(g.right() + 3, g.y(), CWindowExtras::kSideColumnWidth - g.width() - 7,
+                              g.height());
     }
 
     m_slowDownLabel = new QLabel(tr("Slow-down zones on near the end stops"), &m_window);
@@ -150,8 +143,7 @@ void CWindowExercise::BuildMenu()
     }
 }
 
-void CWindowExercise::FillMenu()
-{
+void CWindowExercise::FillMenu() {
     m_menu->clear();
     const QDir folder(ExerciseFolder());
     const QStringList files =
@@ -172,12 +164,16 @@ void CWindowExercise::FillMenu()
     }
     if (files.isEmpty())
         m_menu->addAction(tr("(none in %1)").arg(folder.path()))->setEnabled(false);
-    m_menu->addAction(tr("Open..."), this, [this] {
-        const QString path = QFileDialog::getOpenFileName(&m_window, tr("Open an exercise"),
-                                                          ExerciseFolder(), tr("Exercise (*.json)"));
-        if (!path.isEmpty())
-            Choose(path);
-    })->setObjectName(QStringLiteral("exerciseOpen"));
+    m_menu
+        ->addAction(tr("Open..."), this,
+                    [this] {
+                        const QString path =
+                            QFileDialog::getOpenFileName(&m_window, tr("Open an exercise"),
+                                                         ExerciseFolder(), tr("Exercise (*.json)"));
+                        if (!path.isEmpty())
+                            Choose(path);
+                    })
+        ->setObjectName(QStringLiteral("exerciseOpen"));
     QAction* again = m_menu->addAction(tr("Again from the start"), this, &CWindowExercise::Again);
     again->setEnabled(m_exercise.has_value());
     QAction* none = m_menu->addAction(tr("No exercise"), this, &CWindowExercise::ChooseNone);
@@ -188,21 +184,20 @@ void CWindowExercise::FillMenu()
     m_menu->addAction(m_slowDownAction);
 }
 
-bool CWindowExercise::Choose(const QString& path)
-{
+bool CWindowExercise::Choose(const QString& path) {
     Exercise exercise;
     try {
         exercise = LoadExerciseFile(path.toStdString());
     } catch (const ExerciseError& error) {
-        QMessageBox::warning(&m_window, tr("Exercise not read"), QString::fromStdString(error.what()));
+        QMessageBox::warning(&m_window, tr("Exercise not read"),
+                             QString::fromStdString(error.what()));
         return false;
     }
     Start(exercise, path);
     return true;
 }
 
-void CWindowExercise::OnWindowShown()
-{
+void CWindowExercise::OnWindowShown() {
     // The run's files are known by now.
     UpdateSlowDownShown();
     if (m_pending.isEmpty())
@@ -212,14 +207,12 @@ void CWindowExercise::OnWindowShown()
     Choose(path);
 }
 
-void CWindowExercise::Again()
-{
+void CWindowExercise::Again() {
     if (m_exercise)
         Start(*m_exercise, m_path);
 }
 
-void CWindowExercise::SetFieldTexts(const std::string& mass, const std::string& cgZ)
-{
+void CWindowExercise::SetFieldTexts(const std::string& mass, const std::string& cgZ) {
     // As typed: the fields' handlers take them, and a recording records them.
     if (QLineEdit* field = m_window.Field(CHarbexDlg::kLoadCgZ))
         field->setText(QString::fromStdString(cgZ));
@@ -227,8 +220,7 @@ void CWindowExercise::SetFieldTexts(const std::string& mass, const std::string& 
         field->setText(QString::fromStdString(mass));
 }
 
-void CWindowExercise::Start(const Exercise& exercise, const QString& path)
-{
+void CWindowExercise::Start(const Exercise& exercise, const QString& path) {
     if (!m_freeRun) {
         const QLineEdit* mass = m_window.Field(CHarbexDlg::kLoadMass);
         const QLineEdit* cgZ = m_window.Field(CHarbexDlg::kLoadCgZ);
@@ -261,8 +253,7 @@ void CWindowExercise::Start(const Exercise& exercise, const QString& path)
     UpdateSlowDownShown();
 }
 
-void CWindowExercise::ChooseNone()
-{
+void CWindowExercise::ChooseNone() {
     if (!m_exercise)
         return;
     theCraneData = CraneData{};
@@ -286,8 +277,7 @@ void CWindowExercise::ChooseNone()
     UpdateSlowDownShown();
 }
 
-OperatorInput CWindowExercise::InputForTick(const OperatorInput& input)
-{
+OperatorInput CWindowExercise::InputForTick(const OperatorInput& input) {
     if (Running()) {
         // Recorded as the window's recorder does, from the exercise's first tick; that row sets
         // every parameter, so the recording replays the same from any settings.
@@ -307,8 +297,7 @@ OperatorInput CWindowExercise::InputForTick(const OperatorInput& input)
     return DrivenInput(input, m_slowDown, theCraneData, theCraneParameters);
 }
 
-void CWindowExercise::AfterTick(bool succeeded)
-{
+void CWindowExercise::AfterTick(bool succeeded) {
     if (!Running())
         return;
     // The exercise's own time, from 0 as harbex-sim's; a failed tick does not advance it.
@@ -323,23 +312,23 @@ void CWindowExercise::AfterTick(bool succeeded)
         ShowPanel();
 }
 
-void CWindowExercise::Finish()
-{
+void CWindowExercise::Finish() {
     ShowPanel();
     UpdateSlowDownShown();
     const Score score = m_scorer->Result();
-    const QString suggested =
-        QDir::current().filePath(QString::fromStdString(m_exercise->name) + QStringLiteral("-score.json"));
-    m_sheet = new CScoreSheet(&m_window, *m_exercise, score, suggested,
-                              [this](const QString& path) { return SaveResult(path); },
-                              [this](const QString& path) { return ReplayCommand(path); });
+    const QString suggested = QDir::current().filePath(QString::fromStdString(m_exercise->name) +
+                                                       QStringLiteral("-score.json"));
+    m_sheet = new CScoreSheet(
+        &m_window, *m_exercise, score, suggested,
+        [this](const QString& path) { return SaveResult(path); },
+        [this](const QString& path) { return ReplayCommand(path); });
     m_sheet->setAttribute(Qt::WA_DeleteOnClose, false);
-    connect(m_sheet, &CScoreSheet::AgainClicked, this, &CWindowExercise::Again, Qt::QueuedConnection);
+    connect(m_sheet, &CScoreSheet::AgainClicked, this, &CWindowExercise::Again,
+            Qt::QueuedConnection);
     m_sheet->show();
 }
 
-QString CWindowExercise::SaveResult(const QString& scorePath) const
-{
+QString CWindowExercise::SaveResult(const QString& scorePath) const {
     if (!m_scorer || !m_scorer->Finished())
         return tr("The exercise has not ended yet.");
     const std::string scoreWhy = WriteWhole(scorePath.toStdString(), m_scorer->ResultJson());
@@ -352,16 +341,14 @@ QString CWindowExercise::SaveResult(const QString& scorePath) const
     return QString();
 }
 
-QString CWindowExercise::ReplayCommand(const QString& scorePath) const
-{
+QString CWindowExercise::ReplayCommand(const QString& scorePath) const {
     // --defaults: the recording's first row sets every parameter, and the zones are said here.
     return QStringLiteral("harbex-sim --defaults --exercise '%1' --commands '%2' --score '%3'%4")
         .arg(m_path, RecordingPathFor(scorePath), scorePath,
              m_slowDown ? QStringLiteral(" --slow-down-zones") : QString());
 }
 
-void CWindowExercise::SetSlowDownZones(bool on)
-{
+void CWindowExercise::SetSlowDownZones(bool on) {
     if (m_slowDown != on) {
         m_slowDown = on;
         if (SettingsStore* store = CurrentSettingsStore()) {
@@ -376,11 +363,11 @@ void CWindowExercise::SetSlowDownZones(bool on)
     UpdateSlowDownShown();
 }
 
-void CWindowExercise::UpdateSlowDownShown()
-{
+void CWindowExercise::UpdateSlowDownShown() {
     m_slowDownLabel->setVisible(m_slowDown);
     // A recording or an exercise's run replays with or without --slow-down-zones, for all of it.
-    const bool held = Running() || m_window.TickInput().Recording() || m_window.TickInput().Replaying();
+    const bool held =
+        Running() || m_window.TickInput().Recording() || m_window.TickInput().Replaying();
     m_slowDownAction->setEnabled(!held);
     m_slowDownAction->setStatusTip(held ? tr("Held while an exercise runs or the window records or "
                                              "replays, so that harbex-sim replays it the same")
@@ -389,8 +376,7 @@ void CWindowExercise::UpdateSlowDownShown()
         ShowPanel();
 }
 
-void CWindowExercise::ShowPanel()
-{
+void CWindowExercise::ShowPanel() {
     if (!m_exercise)
         return;
     const Exercise& e = *m_exercise;
@@ -403,9 +389,10 @@ void CWindowExercise::ShowPanel()
     if (!m_scorer->Rows().empty())
         residual = ResidualSwing(m_scorer->Rows().back().trace);
     const bool inBand = residual <= e.goal.band;
-    text += tr("<br>Residual sway: <b><span style='color:%1'>%2 m</span></b> (band %3 m, largest %4 m)")
-                .arg(inBand ? QStringLiteral("#106010") : QStringLiteral("#a02000"), Fixed(residual, 3),
-                     Fixed(e.goal.band, 3), Fixed(m_maxSwing, 3));
+    text +=
+        tr("<br>Residual sway: <b><span style='color:%1'>%2 m</span></b> (band %3 m, largest %4 m)")
+            .arg(inBand ? QStringLiteral("#106010") : QStringLiteral("#a02000"), Fixed(residual, 3),
+                 Fixed(e.goal.band, 3), Fixed(m_maxSwing, 3));
     if (m_slowDown)
         text += tr("<br>Slow-down zones on");
     if (m_scorer->Finished()) {
@@ -419,8 +406,7 @@ void CWindowExercise::ShowPanel()
     m_panel->raise();
 }
 
-void CWindowExercise::PlacePanel()
-{
+void CWindowExercise::PlacePanel() {
     QWidget* scene = m_window.SceneWidget();
     const QRect area = scene ? scene->geometry() : m_window.rect();
     const int width = std::min(440, std::max(160, area.width() - 16));
@@ -428,8 +414,7 @@ void CWindowExercise::PlacePanel()
     m_panel->setGeometry(area.x() + 8, area.y() + 8, width, m_panel->heightForWidth(width) + 4);
 }
 
-bool CWindowExercise::eventFilter(QObject* watched, QEvent* event)
-{
+bool CWindowExercise::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window.SceneWidget() && m_panel->isVisible() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
          event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange)) {

@@ -34,8 +34,7 @@ const char* const kSettingsGroup = "Window";
 const char* const kPlotsShownKey = "PlotsShown";
 const char* const kPlotWindowKey = "PlotWindowSeconds";
 
-std::unique_ptr<QSettings> UserSettings()
-{
+std::unique_ptr<QSettings> UserSettings() {
     auto settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                                 QStringLiteral("HARBEX"), QStringLiteral("harbex"));
     settings->setFallbacksEnabled(false);
@@ -62,15 +61,11 @@ const char* const kCgZTip = "Height of the load's centre of gravity, typed [m]";
 const char* const kMassTip = "Load mass, typed [kg]";
 
 // The trace's lateral load position, in the read-outs' fixed form.
-QString SwayText(double loadY)
-{
-    return QString::fromStdString(FormatFixed(loadY, 8, 5));
-}
+QString SwayText(double loadY) { return QString::fromStdString(FormatFixed(loadY, 8, 5)); }
 
 }  // namespace
 
-CWindowExtras::CWindowExtras(CHarbexDlg& window) : QObject(&window), m_window(window)
-{
+CWindowExtras::CWindowExtras(CHarbexDlg& window) : QObject(&window), m_window(window) {
     QWidget* scene = m_window.SceneWidget();
     if (scene) {
         // The column takes the scene's left edge; the scene keeps its margins to the window.
@@ -114,8 +109,7 @@ CWindowExtras::CWindowExtras(CHarbexDlg& window) : QObject(&window), m_window(wi
     UpdateMinimumSize();
 }
 
-void CWindowExtras::AddUnits()
-{
+void CWindowExtras::AddUnits() {
     for (const FieldUnit& f : kReadouts) {
         QLineEdit* field = m_window.Field(f.id);
         if (!field)
@@ -123,12 +117,12 @@ void CWindowExtras::AddUnits()
         // Selectable and copyable; the next tick would overwrite anything typed.
         field->setReadOnly(true);
         field->setToolTip(tr(f.tip));
-        QLabel* unit = f.id == kReadoutSimulationTime
-                           ? new QLabel(tr(f.unit), &m_window)
-                           : SideLabel(tr(f.unit), field->geometry());
+        QLabel* unit = f.id == kReadoutSimulationTime ? new QLabel(tr(f.unit), &m_window)
+                                                      : SideLabel(tr(f.unit), field->geometry());
         if (f.id == kReadoutSimulationTime) {
             const QRect g = field->geometry();
-            unit->setGeometry(g.right() + 3, g.y(), std::max(8, m_sideLeft - g.right() - 4), g.height());
+            unit->setGeometry(g.right() + 3, g.y(), std::max(8, m_sideLeft - g.right() - 4),
+                              g.height());
         }
         unit->setToolTip(tr(f.tip));
     }
@@ -146,8 +140,7 @@ void CWindowExtras::AddUnits()
     }
 }
 
-QLabel* CWindowExtras::SideLabel(const QString& text, const QRect& besides)
-{
+QLabel* CWindowExtras::SideLabel(const QString& text, const QRect& besides) {
     auto* label = new QLabel(text, &m_window);
     label->setGeometry(m_sideLeft + 2, besides.y(), kSideColumnWidth - 6, besides.height());
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -155,8 +148,7 @@ QLabel* CWindowExtras::SideLabel(const QString& text, const QRect& besides)
     return label;
 }
 
-void CWindowExtras::AddSideColumn()
-{
+void CWindowExtras::AddSideColumn() {
     // The sway read-out beside the simulated time, in the same form as the template's.
     QWidget* time = m_window.Field(kReadoutSimulationTime);
     const QRect timeRect = time ? time->geometry() : QRect(m_sideLeft, 24, 100, 20);
@@ -176,14 +168,16 @@ void CWindowExtras::AddSideColumn()
     if (QLineEdit* cgZ = m_window.Field(CHarbexDlg::kLoadCgZ)) {
         m_cgZInUse = SideLabel(QString(), cgZ->geometry());
         m_cgZInUse->setObjectName(QStringLiteral("cgZInUse"));
-        m_cgZInUse->setToolTip(tr("The centre-of-gravity height the model uses now; it moves "
-                                  "0.05 m per tick toward the typed one [m]"));
+        m_cgZInUse->setToolTip(
+            tr("The centre-of-gravity height the model uses now; it moves "
+               "0.05 m per tick toward the typed one [m]"));
     }
     if (QLineEdit* mass = m_window.Field(CHarbexDlg::kLoadMass)) {
         m_massInUse = SideLabel(QString(), mass->geometry());
         m_massInUse->setObjectName(QStringLiteral("massInUse"));
-        m_massInUse->setToolTip(tr("The mass the model uses now; it moves 1 kg per tick toward "
-                                   "the typed one [kg]"));
+        m_massInUse->setToolTip(
+            tr("The mass the model uses now; it moves 1 kg per tick toward "
+               "the typed one [kg]"));
     }
 
     // The slider's angle in degrees beside it.
@@ -205,13 +199,13 @@ void CWindowExtras::AddSideColumn()
     QWidget* bottom = m_window.ControlWidget(CHarbexDlg::kHelp);
     if (top && bottom) {
         const int y = top->geometry().y();
-        m_lamps->setGeometry(m_sideLeft + 2, y, kSideColumnWidth - 4, bottom->geometry().bottom() - y + 1);
+        m_lamps->setGeometry(m_sideLeft + 2, y, kSideColumnWidth - 4,
+                             bottom->geometry().bottom() - y + 1);
     }
     m_lamps->Show(ControllerSwitches{}, theCraneParameters);
 }
 
-void CWindowExtras::AddViewMenu()
-{
+void CWindowExtras::AddViewMenu() {
     m_viewMenu = new QMenu(tr("View"), &m_window);
     m_plotsAction = m_viewMenu->addAction(tr("Plots"));
     m_plotsAction->setObjectName(QStringLiteral("plotsAction"));
@@ -242,20 +236,17 @@ void CWindowExtras::AddViewMenu()
     }
 }
 
-bool CWindowExtras::IsNumberText(const QString& text)
-{
+bool CWindowExtras::IsNumberText(const QString& text) {
     static const QRegularExpression number(
         QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     return number.match(text).hasMatch();
 }
 
-bool CWindowExtras::MarkedAsNotANumber(const QLineEdit* field)
-{
+bool CWindowExtras::MarkedAsNotANumber(const QLineEdit* field) {
     return field->property("notANumber").toBool();
 }
 
-void CWindowExtras::MarkNumberText(QLineEdit* field)
-{
+void CWindowExtras::MarkNumberText(QLineEdit* field) {
     const bool marked = !IsNumberText(field->text());
     if (marked == MarkedAsNotANumber(field) && !marked)
         return;
@@ -272,8 +263,7 @@ void CWindowExtras::MarkNumberText(QLineEdit* field)
     }
 }
 
-void CWindowExtras::AfterTick(const OperatorInput& input)
-{
+void CWindowExtras::AfterTick(const OperatorInput& input) {
     if (!theCraneData.state)
         return;
     const CraneState& state = *theCraneData.state;
@@ -281,25 +271,20 @@ void CWindowExtras::AfterTick(const OperatorInput& input)
     m_plots->AddRow(row);
     m_sway->setText(SwayText(row.loadY));
     if (m_massInUse)
-        m_massInUse->setText(tr("kg, in use %1").arg(QString::fromStdString(FormatFixed(row.simMass, 0, 0))));
+        m_massInUse->setText(
+            tr("kg, in use %1").arg(QString::fromStdString(FormatFixed(row.simMass, 0, 0))));
     if (m_cgZInUse)
-        m_cgZInUse->setText(tr("m, in use %1").arg(QString::fromStdString(FormatFixed(row.cgZ, 0, 2))));
+        m_cgZInUse->setText(
+            tr("m, in use %1").arg(QString::fromStdString(FormatFixed(row.cgZ, 0, 2))));
     m_lamps->Show(ControllerSwitchesOf(theCraneParameters, input.buttons, state.skewControlActive),
                   theCraneParameters);
 }
 
-void CWindowExtras::OnReset()
-{
-    m_plots->Restart();
-}
+void CWindowExtras::OnReset() { m_plots->Restart(); }
 
-bool CWindowExtras::PlotsShown() const
-{
-    return m_plotsAction->isChecked();
-}
+bool CWindowExtras::PlotsShown() const { return m_plotsAction->isChecked(); }
 
-void CWindowExtras::SetPlotsShown(bool shown)
-{
+void CWindowExtras::SetPlotsShown(bool shown) {
     if (m_plotsAction->isChecked() != shown) {
         m_plotsAction->setChecked(shown);  // comes back here through toggled
         return;
@@ -311,13 +296,11 @@ void CWindowExtras::SetPlotsShown(bool shown)
         m_plots->Redraw();
 }
 
-QRect CWindowExtras::SplitSceneArea(const QRect& area)
-{
+QRect CWindowExtras::SplitSceneArea(const QRect& area) {
     if (!m_plots || !m_plots->isVisibleTo(&m_window))
         return area;
     const int gap = 4;
-    const int plotsHeight =
-        std::max(m_plots->minimumSizeHint().height(), area.height() * 52 / 100);
+    const int plotsHeight = std::max(m_plots->minimumSizeHint().height(), area.height() * 52 / 100);
     QRect sceneRect = area;
     sceneRect.setHeight(std::max(0, area.height() - plotsHeight - gap));
     m_plots->setGeometry(area.x(), sceneRect.bottom() + 1 + gap, area.width(),
@@ -326,14 +309,14 @@ QRect CWindowExtras::SplitSceneArea(const QRect& area)
     return sceneRect;
 }
 
-void CWindowExtras::UpdateMinimumSize()
-{
+void CWindowExtras::UpdateMinimumSize() {
     // Every control of the left-hand columns in sight, room for a tick error under them, and a
     // scene (and the plots) that still show something.
     int bottom = 0;
     int right = m_sideLeft + kSideColumnWidth;
     for (QWidget* child : m_window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child == m_window.SceneWidget() || child == m_plots || child->objectName() == "tickError")
+        if (child == m_window.SceneWidget() || child == m_plots ||
+            child->objectName() == "tickError")
             continue;
         if (child->geometry().x() < right)
             bottom = std::max(bottom, child->geometry().bottom() + 1);
@@ -345,13 +328,13 @@ void CWindowExtras::UpdateMinimumSize()
         const int rightMargin = 8;
         width = std::max(width, scene->x() + 200 + rightMargin);
         if (m_plots && m_plots->isVisibleTo(&m_window))
-            height = std::max(height, scene->y() + 120 + m_plots->minimumSizeHint().height() + line);
+            height =
+                std::max(height, scene->y() + 120 + m_plots->minimumSizeHint().height() + line);
     }
     m_window.setMinimumSize(width, height);
 }
 
-bool CWindowExtras::eventFilter(QObject* watched, QEvent* event)
-{
+bool CWindowExtras::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_window && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // A focused button has taken its Enter already; what comes here is from a field.

@@ -45,8 +45,7 @@ const std::vector<WindowOption> kWindowOptions{
      }},
 };
 
-WindowOptions ParseWindowOptions(const std::vector<std::string>& arguments, std::string* error)
-{
+WindowOptions ParseWindowOptions(const std::vector<std::string>& arguments, std::string* error) {
     WindowOptions options;
     error->clear();
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -54,7 +53,8 @@ WindowOptions ParseWindowOptions(const std::vector<std::string>& arguments, std:
         std::string value;
         bool hasValue = false;
         // "--pace=2" as well as "--pace 2".
-        if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+        if (const auto equals = name.find('=');
+            name.rfind("--", 0) == 0 && equals != std::string::npos) {
             value = name.substr(equals + 1);
             name.resize(equals);
             hasValue = true;
@@ -86,8 +86,7 @@ WindowOptions ParseWindowOptions(const std::vector<std::string>& arguments, std:
     return options;
 }
 
-std::string WindowOptionsHelp()
-{
+std::string WindowOptionsHelp() {
     std::string text = "usage: harbex [OPTION]...\nThe container crane simulator's window.\n\n";
     for (const WindowOption& row : kWindowOptions) {
         std::string left = std::string("  ") + row.name;

@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "params/error_text.h"
 #include "input_error.h"
+#include "params/error_text.h"
 #include "params/setting_keys.h"
 
-std::vector<CommandRow> ReadCommandsFile(const std::string& path, const OperatorInput& atStart)
-{
+std::vector<CommandRow> ReadCommandsFile(const std::string& path, const OperatorInput& atStart) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
         throw InputError("--commands: " + Quoted(path) + " is a folder, not a file");

@@ -9,10 +9,11 @@
 
 class FieldCapture : public IMainDialog {
 public:
-    void SetFieldText(int controlId, const std::string& text) override { m_texts[controlId] = text; }
+    void SetFieldText(int controlId, const std::string& text) override {
+        m_texts[controlId] = text;
+    }
     // The field's text; empty when it was never written.
-    std::string Text(int controlId) const
-    {
+    std::string Text(int controlId) const {
         const auto found = m_texts.find(controlId);
         return found == m_texts.end() ? std::string() : found->second;
     }

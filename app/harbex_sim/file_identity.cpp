@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "params/error_text.h"
 #include "input_error.h"
+#include "params/error_text.h"
 
 namespace {
 
@@ -16,14 +16,12 @@ struct Identity {
     std::string name;  // for a file not there yet: its name in the folder given by device/inode
     bool characterDevice = false;
 
-    bool operator==(const Identity& other) const
-    {
+    bool operator==(const Identity& other) const {
         return device == other.device && inode == other.inode && name == other.name;
     }
 };
 
-std::optional<Identity> Identify(const NamedFile& file)
-{
+std::optional<Identity> Identify(const NamedFile& file) {
     struct stat info {};
     if (file.path.empty()) {
         if (::fstat(STDOUT_FILENO, &info) != 0)
@@ -31,25 +29,25 @@ std::optional<Identity> Identify(const NamedFile& file)
     } else if (::stat(file.path.c_str(), &info) != 0) {
         // Not there yet: the folder it would be made in, and its name there.
         const std::size_t slash = file.path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : file.path.substr(0, slash + 1);
+        const std::string folder =
+            slash == std::string::npos ? "." : file.path.substr(0, slash + 1);
         struct stat folderInfo {};
         if (::stat(folder.c_str(), &folderInfo) != 0)
             return std::nullopt;
         return Identity{folderInfo.st_dev, folderInfo.st_ino,
-                        slash == std::string::npos ? file.path : file.path.substr(slash + 1), false};
+                        slash == std::string::npos ? file.path : file.path.substr(slash + 1),
+                        false};
     }
     return Identity{info.st_dev, info.st_ino, {}, S_ISCHR(info.st_mode)};
 }
 
-std::string Describe(const NamedFile& file)
-{
+std::string Describe(const NamedFile& file) {
     return file.path.empty() ? file.option : file.option + " " + Quoted(file.path);
 }
 
 }  // namespace
 
-void CheckDistinctFiles(const std::vector<NamedFile>& files)
-{
+void CheckDistinctFiles(const std::vector<NamedFile>& files) {
     std::vector<std::optional<Identity>> identities;
     for (const NamedFile& file : files)
         identities.push_back(Identify(file));
@@ -64,8 +62,9 @@ void CheckDistinctFiles(const std::vector<NamedFile>& files)
             // The line starts with the option named on the command line, the later one.
             const NamedFile& subject = files[j].path.empty() ? files[i] : files[j];
             const NamedFile& other = files[j].path.empty() ? files[j] : files[i];
-            throw InputError(subject.option + ": " + Quoted(subject.path) + " is the same file as " +
-                             Describe(other) + "; give each its own file");
+            throw InputError(subject.option + ": " + Quoted(subject.path) +
+                             " is the same file as " + Describe(other) +
+                             "; give each its own file");
         }
     }
 }

@@ -12,34 +12,33 @@
 
 #include "commands_file.h"
 #include "exercise_run.h"
-#include "params/error_text.h"
 #include "field_capture.h"
 #include "file_identity.h"
 #include "input_error.h"
 #include "options.h"
 #include "output_file.h"
 #include "parameter_stores.h"
-#include "quiet_qt.h"
-#include "settings_copy.h"
-#include "standard_streams.h"
 #include "params/crane_parameters.h"
+#include "params/error_text.h"
 #include "params/number_text.h"
 #include "params/qsettings_store.h"
 #include "params/setting_keys.h"
+#include "quiet_qt.h"
 #include "scene/scene_manager.h"
 #include "scene/standin_browser.h"
 #include "scene_log.h"
+#include "settings_copy.h"
 #include "sim/clock_tick.h"
 #include "sim/crane_data.h"
 #include "sim/motion_watch.h"
 #include "sim/readouts.h"
+#include "standard_streams.h"
 #include "trace_writer.h"
 
 namespace {
 
 // Fills the parameter set from the chosen store with the --set values laid over it.
-void LoadParameters(const Options& options, ExerciseRun& exercise)
-{
+void LoadParameters(const Options& options, ExerciseRun& exercise) {
     std::unique_ptr<SettingsCopy> copy;
     std::unique_ptr<SettingsStore> base;
     switch (options.source) {
@@ -76,8 +75,7 @@ void LoadParameters(const Options& options, ExerciseRun& exercise)
 
 // Makes sure the settings can be written after the run, before anything runs. The save replaces
 // the file, so only a regular file (or a link to one) may stand at the path.
-void CheckWritable(const std::string& path)
-{
+void CheckWritable(const std::string& path) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
         throw InputError("--save-settings: " + Quoted(path) + " is a folder, not a file");
@@ -97,8 +95,7 @@ void CheckWritable(const std::string& path)
 
 // The system's own save, so that the file holds exactly the parameter set. The file is replaced
 // whole or not at all; empty on success, otherwise the reason.
-std::string SaveParameters(const std::string& path)
-{
+std::string SaveParameters(const std::string& path) {
     QSettingsStore store(path);
     store.ReplaceWholeFileOnCommit();
     SaveCraneParameters(store);
@@ -107,8 +104,7 @@ std::string SaveParameters(const std::string& path)
 
 // No output may overwrite an input or another output; standard output takes the final fields
 // and the "-" outputs.
-void CheckFilesApart(const Options& options)
-{
+void CheckFilesApart(const Options& options) {
     std::vector<NamedFile> files;
     if (options.source == Options::Source::kSettingsFile)
         files.push_back({"--settings", options.settingsFile, false});
@@ -118,10 +114,10 @@ void CheckFilesApart(const Options& options)
         files.push_back({"--commands", options.commandsFile, false});
     if (!options.exerciseFile.empty())
         files.push_back({"--exercise", options.exerciseFile, false});
-    for (const auto& [option, path] : {std::pair{"--trace", options.traceFile},
-                                       std::pair{"--scene-log", options.sceneLogFile},
-                                       std::pair{"--save-settings", options.saveSettingsFile},
-                                       std::pair{"--score", options.scoreFile}}) {
+    for (const auto& [option, path] :
+         {std::pair{"--trace", options.traceFile}, std::pair{"--scene-log", options.sceneLogFile},
+          std::pair{"--save-settings", options.saveSettingsFile},
+          std::pair{"--score", options.scoreFile}}) {
         if (!path.empty() && path != "-")
             files.push_back({option, path, true});
     }
@@ -129,8 +125,7 @@ void CheckFilesApart(const Options& options)
     CheckDistinctFiles(files);
 }
 
-int Run(const Options& options)
-{
+int Run(const Options& options) {
     CheckFilesApart(options);
     ExerciseRun exercise(options);
     LoadParameters(options, exercise);
@@ -158,10 +153,9 @@ int Run(const Options& options)
     standin::StandinBrowser world;
     SceneLog sceneLog(sceneLogFile);
     if (sceneLogFile.IsOpen()) {
-        world.SetSendCallback([&sceneLog](std::string_view node, std::string_view field,
-                                          const float* value, int count) {
-            sceneLog.Record(node, field, value, count);
-        });
+        world.SetSendCallback(
+            [&sceneLog](std::string_view node, std::string_view field, const float* value,
+                        int count) { sceneLog.Record(node, field, value, count); });
     }
     theSceneManager.Initialize(&world, "./hbx.wrl");
     FieldCapture fields;
@@ -199,10 +193,11 @@ int Run(const Options& options)
         // Watched from outside the model: the run goes on with the same output.
         if (motion.AfterTick(theCraneData.state ? &*theCraneData.state : nullptr) ==
             MotionWatch::Change::kBecameUnstable)
-            std::fprintf(stderr,
-                         "harbex-sim: warning: tick %lld: the load's motion became unstable at %s s "
-                         "(the model's values are no longer finite); a reset restarts it\n",
-                         static_cast<long long>(tick), FormatFixed(clock.simTime, 0, 2).c_str());
+            std::fprintf(
+                stderr,
+                "harbex-sim: warning: tick %lld: the load's motion became unstable at %s s "
+                "(the model's values are no longer finite); a reset restarts it\n",
+                static_cast<long long>(tick), FormatFixed(clock.simTime, 0, 2).c_str());
         if (trace.IsOpen() && theCraneData.state)
             WriteTraceRow(trace, tick, clock.simTime, *theCraneData.state);
         exercise.AfterTick(tick, clock.simTime);
@@ -234,8 +229,7 @@ int Run(const Options& options)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     PrepareStandardStreams();
     SilenceQtMessages();
     try {

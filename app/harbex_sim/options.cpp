@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "params/error_text.h"
 #include "input_error.h"
+#include "params/error_text.h"
 
 const char* const kUsage =
     "usage: harbex-sim [--ticks N] [--defaults | --settings FILE] [--set KEY=VALUE]...\n"
@@ -39,20 +39,19 @@ const char* const kUsage =
 
 namespace {
 
-std::int64_t ParseTicks(const std::string& text)
-{
+std::int64_t ParseTicks(const std::string& text) {
     std::int64_t ticks = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, ticks);
     if (text.empty() || result.ec != std::errc() || result.ptr != end || ticks < 0)
-        throw InputError("--ticks: " + Quoted(text) + " is not a whole number of ticks (0 or more)");
+        throw InputError("--ticks: " + Quoted(text) +
+                         " is not a whole number of ticks (0 or more)");
     return ticks;
 }
 
 }  // namespace
 
-Options ParseOptions(int argc, char** argv)
-{
+Options ParseOptions(int argc, char** argv) {
     Options options;
     bool defaultsGiven = false;
     bool settingsGiven = false;

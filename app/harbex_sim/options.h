@@ -17,12 +17,12 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> sets;  // KEY, VALUE in the given order
     std::string mass = "25000";
     std::string cgz = "0";
-    std::string commandsFile;   // empty: joystick at rest
-    std::string traceFile;      // empty: none; "-": standard output
-    std::string sceneLogFile;   // empty: none; "-": standard output
+    std::string commandsFile;  // empty: joystick at rest
+    std::string traceFile;     // empty: none; "-": standard output
+    std::string sceneLogFile;  // empty: none; "-": standard output
     std::string saveSettingsFile;
-    std::string exerciseFile;   // empty: no exercise
-    std::string scoreFile;      // empty: no score
+    std::string exerciseFile;  // empty: no exercise
+    std::string scoreFile;     // empty: no score
     bool slowDownZones = false;
 };
 

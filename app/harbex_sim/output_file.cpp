@@ -4,26 +4,23 @@
 #include <cstring>
 #include <filesystem>
 
-#include "params/error_text.h"
 #include "input_error.h"
+#include "params/error_text.h"
 
 namespace {
 
-[[noreturn]] void StandardOutputFails(int error)
-{
+[[noreturn]] void StandardOutputFails(int error) {
     throw WriteError(std::string("standard output: cannot write: ") + std::strerror(error));
 }
 
 }  // namespace
 
-OutputFile::~OutputFile()
-{
+OutputFile::~OutputFile() {
     if (file_ && !standardOutput_)
         std::fclose(file_);
 }
 
-void OutputFile::Open(const std::string& option, const std::string& path)
-{
+void OutputFile::Open(const std::string& option, const std::string& path) {
     option_ = option;
     path_ = path;
     if (path == "-") {
@@ -40,22 +37,20 @@ void OutputFile::Open(const std::string& option, const std::string& path)
                          std::strerror(errno));
 }
 
-void OutputFile::Fail(int error)
-{
+void OutputFile::Fail(int error) {
     if (standardOutput_)
         StandardOutputFails(error);
-    throw WriteError(option_ + ": cannot write file " + Quoted(path_) + ": " + std::strerror(error));
+    throw WriteError(option_ + ": cannot write file " + Quoted(path_) + ": " +
+                     std::strerror(error));
 }
 
-void OutputFile::Write(const std::string& text)
-{
+void OutputFile::Write(const std::string& text) {
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::ferror(file_))
         Fail(errno != 0 ? errno : EIO);
 }
 
-void OutputFile::Close()
-{
+void OutputFile::Close() {
     if (!file_)
         return;
     std::FILE* file = file_;
@@ -71,15 +66,13 @@ void OutputFile::Close()
         Fail(errno);
 }
 
-void WriteStandardOutput(const std::string& text)
-{
+void WriteStandardOutput(const std::string& text) {
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::ferror(stdout))
         StandardOutputFails(errno != 0 ? errno : EIO);
 }
 
-void FlushStandardOutput()
-{
+void FlushStandardOutput() {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         StandardOutputFails(errno != 0 ? errno : EIO);

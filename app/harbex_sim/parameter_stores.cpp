@@ -2,39 +2,35 @@
 
 #include <cstdint>
 
-#include "params/error_text.h"
 #include "input_error.h"
+#include "params/error_text.h"
 #include "params/setting_keys.h"
 
 std::string MemoryStore::GetString(const std::string& section, const std::string& key,
-                                   const std::string& defaultText)
-{
+                                   const std::string& defaultText) {
     const auto found = strings_.find({section, key});
     return found == strings_.end() ? defaultText : found->second;
 }
 
 std::uint32_t MemoryStore::GetInt(const std::string& section, const std::string& key,
-                                  std::uint32_t defaultNumber)
-{
+                                  std::uint32_t defaultNumber) {
     const auto found = numbers_.find({section, key});
     return found == numbers_.end() ? defaultNumber : found->second;
 }
 
 bool MemoryStore::WriteString(const std::string& section, const std::string& key,
-                              const std::string& text)
-{
+                              const std::string& text) {
     strings_[{section, key}] = text;
     return true;
 }
 
-bool MemoryStore::WriteInt(const std::string& section, const std::string& key, std::int32_t number)
-{
+bool MemoryStore::WriteInt(const std::string& section, const std::string& key,
+                           std::int32_t number) {
     numbers_[{section, key}] = static_cast<std::uint32_t>(number);
     return true;
 }
 
-void OverrideStore::Set(const std::string& key, const std::string& value)
-{
+void OverrideStore::Set(const std::string& key, const std::string& value) {
     const std::string problem = SettingProblem(key, value);
     if (!problem.empty())
         throw InputError("--set: " + problem);
@@ -49,26 +45,23 @@ void OverrideStore::Set(const std::string& key, const std::string& value)
 }
 
 std::string OverrideStore::GetString(const std::string& section, const std::string& key,
-                                     const std::string& defaultText)
-{
+                                     const std::string& defaultText) {
     const auto found = strings_.find({section, key});
     return found == strings_.end() ? base_.GetString(section, key, defaultText) : found->second;
 }
 
 std::uint32_t OverrideStore::GetInt(const std::string& section, const std::string& key,
-                                    std::uint32_t defaultNumber)
-{
+                                    std::uint32_t defaultNumber) {
     const auto found = numbers_.find({section, key});
     return found == numbers_.end() ? base_.GetInt(section, key, defaultNumber) : found->second;
 }
 
 bool OverrideStore::WriteString(const std::string& section, const std::string& key,
-                                const std::string& text)
-{
+                                const std::string& text) {
     return base_.WriteString(section, key, text);
 }
 
-bool OverrideStore::WriteInt(const std::string& section, const std::string& key, std::int32_t number)
-{
+bool OverrideStore::WriteInt(const std::string& section, const std::string& key,
+                             std::int32_t number) {
     return base_.WriteInt(section, key, number);
 }

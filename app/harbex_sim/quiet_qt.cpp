@@ -7,8 +7,7 @@
 
 namespace {
 
-void Discard(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
+void Discard(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg)
         std::fprintf(stderr, "harbex-sim: %s\n", message.toLocal8Bit().constData());
 }

@@ -4,8 +4,8 @@
 
 #include "params/number_text.h"
 
-void SceneLog::Record(std::string_view node, std::string_view field, const float* value, int count)
-{
+void SceneLog::Record(std::string_view node, std::string_view field, const float* value,
+                      int count) {
     if (!failure_.empty())
         return;
     std::string line = std::to_string(tick_);
@@ -25,8 +25,7 @@ void SceneLog::Record(std::string_view node, std::string_view field, const float
     }
 }
 
-void SceneLog::ThrowIfFailed() const
-{
+void SceneLog::ThrowIfFailed() const {
     if (!failure_.empty())
         throw WriteError(failure_);
 }

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "params/error_text.h"
 #include "input_error.h"
+#include "params/error_text.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ constexpr std::size_t kLargestSettings = 16u << 20;
 
 }  // namespace
 
-SettingsCopy::SettingsCopy(const std::string& path)
-{
+SettingsCopy::SettingsCopy(const std::string& path) {
     const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        throw InputError("--settings: cannot read file " + Quoted(path) + ": " + std::strerror(errno));
+        throw InputError("--settings: cannot read file " + Quoted(path) + ": " +
+                         std::strerror(errno));
     std::string text;
     char buffer[65536];
     while (true) {
@@ -47,7 +47,8 @@ SettingsCopy::SettingsCopy(const std::string& path)
     }
     ::close(in);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "harbex-sim-settings-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "harbex-sim-settings-XXXXXX").string();
     const int out = ::mkstemp(pattern.data());
     if (out < 0)
         throw InputError("--settings: cannot make a copy of " + Quoted(path) + ": " +
@@ -71,8 +72,7 @@ SettingsCopy::SettingsCopy(const std::string& path)
                          std::strerror(errno));
 }
 
-SettingsCopy::~SettingsCopy()
-{
+SettingsCopy::~SettingsCopy() {
     if (!copy_.empty())
         ::unlink(copy_.c_str());
 }

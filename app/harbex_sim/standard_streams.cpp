@@ -6,8 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-void PrepareStandardStreams()
-{
+void PrepareStandardStreams() {
     std::signal(SIGPIPE, SIG_IGN);
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)

@@ -13,8 +13,7 @@ struct ShownCase {
     std::string quoted;
 };
 
-TEST(ErrorText, QuotedValuesAreOneReadableLine)
-{
+TEST(ErrorText, QuotedValuesAreOneReadableLine) {
     const std::string sixty(60, 'a');
     const ShownCase cases[] = {
         {"plain 1.5", "'plain 1.5'"},
@@ -25,14 +24,14 @@ TEST(ErrorText, QuotedValuesAreOneReadableLine)
         {std::string(80, 'b'), "'" + std::string(80, 'b') + "'"},
         {sixty + std::string(100, 'c'), "'" + sixty + "...' (160 bytes)"},
         // A two-byte character across the cut is left out whole.
-        {std::string(59, 'a') + "é" + std::string(40, 'd'), "'" + std::string(59, 'a') + "...' (101 bytes)"},
+        {std::string(59, 'a') + "é" + std::string(40, 'd'),
+         "'" + std::string(59, 'a') + "...' (101 bytes)"},
     };
     for (const ShownCase& c : cases)
         EXPECT_EQ(Quoted(c.text), c.quoted) << c.quoted;
 }
 
-TEST(ErrorText, AWholeMessageStaysOneLine)
-{
+TEST(ErrorText, AWholeMessageStaysOneLine) {
     EXPECT_EQ(OneLine("tick 3: matrix\nerror"), "tick 3: matrix\\nerror");
     const std::string huge(100000, 'x');
     const std::string line = OneLine(huge);

@@ -14,13 +14,11 @@ const char* const kCommandsHeader = "tick,x,y,slider,b1,b2,b3,b4,reset\n";
 const char* const kAcceptanceCommands =
     "tick,x,y,slider,b1,b2,b3,b4,reset\n1,0,1,0,0,0,0,0,0\n151,0,0,0,0,0,0,0,0\n";
 
-std::string Exercise(const std::string& name)
-{
+std::string Exercise(const std::string& name) {
     return std::string(HARBEX_EXERCISE_DIR) + "/" + name + ".json";
 }
 
-bool EndsWithSixFields(const std::string& out)
-{
+bool EndsWithSixFields(const std::string& out) {
     const std::vector<std::string> lines = Lines(out);
     const char* const labels[] = {"Length=", "Trolley=", "Wagon=", "Swing=", "Skew=", "Time="};
     if (lines.size() < 6)
@@ -32,8 +30,7 @@ bool EndsWithSixFields(const std::string& out)
     return true;
 }
 
-TEST(HarbexSimExercise, AcceptanceRunGivesItsPinnedScore)
-{
+TEST(HarbexSimExercise, AcceptanceRunGivesItsPinnedScore) {
     SimFolder folder;
     folder.Write("run.csv", kAcceptanceCommands);
     const SimRun run = folder.Run({"--defaults", "--exercise", Exercise("stop_with_swing_control"),
@@ -60,12 +57,11 @@ TEST(HarbexSimExercise, AcceptanceRunGivesItsPinnedScore)
               "}\n");
 }
 
-TEST(HarbexSimExercise, SameRunGivesTheSameScoreBytes)
-{
+TEST(HarbexSimExercise, SameRunGivesTheSameScoreBytes) {
     SimFolder folder;
     folder.Write("run.csv", kAcceptanceCommands);
     const std::vector<std::string> common = {"--defaults", "--exercise", Exercise("stop_by_hand"),
-                                             "--commands", "run.csv", "--score"};
+                                             "--commands", "run.csv",    "--score"};
     std::vector<std::string> first = common;
     first.push_back("a.json");
     std::vector<std::string> second = common;
@@ -76,27 +72,26 @@ TEST(HarbexSimExercise, SameRunGivesTheSameScoreBytes)
     EXPECT_NE(folder.Read("a.json").find("\"exercise\": \"stop_by_hand\""), std::string::npos);
 }
 
-TEST(HarbexSimExercise, StartPoseReachesTheModelsInitialisation)
-{
+TEST(HarbexSimExercise, StartPoseReachesTheModelsInitialisation) {
     SimFolder folder;
     // Trolley 40 m, hoist 34.5 m, 40000 kg, the load straight below and not skewed.
-    const SimRun run = folder.Run({"--defaults", "--exercise", Exercise("stop_by_hand"),
-                                   "--ticks", "1", "--trace", "-"});
+    const SimRun run = folder.Run(
+        {"--defaults", "--exercise", Exercise("stop_by_hand"), "--ticks", "1", "--trace", "-"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> row = Split(Lines(run.out)[1]);
-    EXPECT_EQ(row[3], "40");                   // trolley
-    EXPECT_EQ(row[6], "0");                    // skew
+    EXPECT_EQ(row[3], "40");                        // trolley
+    EXPECT_EQ(row[6], "0");                         // skew
     EXPECT_LT(std::abs(std::stod(row[8])), 1e-12);  // loadY
-    EXPECT_EQ(row[14], "34.5");                // hoistLength
-    EXPECT_EQ(row[15], "40000");               // simMass: the Mass field holds it, no ramp
-    EXPECT_EQ(row[16], "0.5");                 // cgZ
+    EXPECT_EQ(row[14], "34.5");                     // hoistLength
+    EXPECT_EQ(row[15], "40000");                    // simMass: the Mass field holds it, no ramp
+    EXPECT_EQ(row[16], "0.5");                      // cgZ
 }
 
-TEST(HarbexSimExercise, ResetReturnsToTheExercisesStart)
-{
+TEST(HarbexSimExercise, ResetReturnsToTheExercisesStart) {
     SimFolder folder;
-    folder.Write("run.csv", std::string(kCommandsHeader) + "1,0,1,0,0,0,0,0,0\n"
-                                                           "50,0,0,0,0,0,0,0,1\n");
+    folder.Write("run.csv", std::string(kCommandsHeader) +
+                                "1,0,1,0,0,0,0,0,0\n"
+                                "50,0,0,0,0,0,0,0,1\n");
     const SimRun run = folder.Run({"--defaults", "--exercise", Exercise("stop_by_hand"),
                                    "--commands", "run.csv", "--ticks", "50", "--trace", "-"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -108,22 +103,21 @@ TEST(HarbexSimExercise, ResetReturnsToTheExercisesStart)
 // Trolley and hoist full stick, the slider centred: into the end stop with the hoist fully in.
 const char* const kFullStick = "tick,x,y,slider,b1,b2,b3,b4,reset\n1,-3,3,0,0,0,0,0,0\n";
 
-TEST(HarbexSimExercise, SlowDownZonesKeepTheFullStickRunFinite)
-{
+TEST(HarbexSimExercise, SlowDownZonesKeepTheFullStickRunFinite) {
     SimFolder folder;
     folder.Write("run.csv", kFullStick);
     const SimRun off = folder.Run({"--defaults", "--commands", "run.csv", "--ticks", "5000"});
     EXPECT_NE(off.out.find("nan"), std::string::npos) << off.out;
-    const SimRun on = folder.Run(
-        {"--defaults", "--commands", "run.csv", "--ticks", "5000", "--slow-down-zones"});
+    const SimRun on =
+        folder.Run({"--defaults", "--commands", "run.csv", "--ticks", "5000", "--slow-down-zones"});
     ASSERT_EQ(on.exitStatus, 0) << on.err;
     EXPECT_EQ(on.out.find("nan"), std::string::npos) << on.out;
     EXPECT_NE(on.out.find("Length=\"6.\""), std::string::npos) << on.out;
     EXPECT_NE(on.out.find("Trolley=\"-62.\""), std::string::npos) << on.out;
     // The zones' own settings key turns them on as well.
     folder.Write("zones.ini", "[Drive%20Limits]\nSLOWDOWN=1\n");
-    const SimRun setting = folder.Run(
-        {"--settings", "zones.ini", "--commands", "run.csv", "--ticks", "5000"});
+    const SimRun setting =
+        folder.Run({"--settings", "zones.ini", "--commands", "run.csv", "--ticks", "5000"});
     ASSERT_EQ(setting.exitStatus, 0) << setting.err;
     EXPECT_EQ(setting.out, on.out);
 }
@@ -139,8 +133,7 @@ void PrintTo(const BadExercise& c, std::ostream* os) { *os << c.name; }
 
 class HarbexSimBadExercise : public ::testing::TestWithParam<BadExercise> {};
 
-TEST_P(HarbexSimBadExercise, ExitsWithOneLineOnStandardErrorAndNothingElse)
-{
+TEST_P(HarbexSimBadExercise, ExitsWithOneLineOnStandardErrorAndNothingElse) {
     const BadExercise& c = GetParam();
     SimFolder folder;
     if (!c.file.empty())
@@ -154,19 +147,29 @@ TEST_P(HarbexSimBadExercise, ExitsWithOneLineOnStandardErrorAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Cases, HarbexSimBadExercise,
     ::testing::Values(
-        BadExercise{"broken_json", "{\n  \"title\": \"x\",\n}\n", {"--exercise", "bad.json"},
+        BadExercise{"broken_json",
+                    "{\n  \"title\": \"x\",\n}\n",
+                    {"--exercise", "bad.json"},
                     "harbex-sim: --exercise: bad.json: line 3, column 1: syntax error while "
                     "parsing object key - unexpected '}'; expected string literal\n"},
-        BadExercise{"not_an_exercise", "{\"harbex_exercise\": 1}", {"--exercise", "bad.json"},
+        BadExercise{"not_an_exercise",
+                    "{\"harbex_exercise\": 1}",
+                    {"--exercise", "bad.json"},
                     "harbex-sim: --exercise: bad.json: /title: missing\n"},
-        BadExercise{"missing_file", "", {"--exercise", "none.json"},
+        BadExercise{"missing_file",
+                    "",
+                    {"--exercise", "none.json"},
                     "harbex-sim: --exercise: none.json: no such file\n"},
-        BadExercise{"score_without_exercise", "", {"--score", "s.json"},
+        BadExercise{"score_without_exercise",
+                    "",
+                    {"--score", "s.json"},
                     "harbex-sim: --score: needs --exercise\n"},
-        BadExercise{"score_on_standard_output", "",
+        BadExercise{"score_on_standard_output",
+                    "",
                     {"--exercise", HARBEX_EXERCISE_DIR "/stop_by_hand.json", "--score", "-"},
                     "harbex-sim: --score: standard output holds the final fields; give a file\n"},
-        BadExercise{"score_over_the_trace", "",
+        BadExercise{"score_over_the_trace",
+                    "",
                     {"--exercise", HARBEX_EXERCISE_DIR "/stop_by_hand.json", "--trace", "t.csv",
                      "--score", "t.csv"},
                     "harbex-sim: --score: 't.csv' is the same file as --trace 't.csv'; give each "

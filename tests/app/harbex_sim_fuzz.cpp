@@ -23,47 +23,81 @@ namespace {
 using Random = std::mt19937_64;
 
 const char* const kKeys[] = {
-    "WXACCEL", "WXVELOC", "WXMAX", "WXMIN", "TXACCEL", "TXVELOC", "TXMAX", "TXMIN", "CLACCEL",
-    "CLVELOC", "CLMAX",   "CLMIN", "A12",   "A23",     "A14",     "C12",   "C23",   "C14",
-    "KS",      "DS",      "Skew",  "Sway",  "Swing",   "Skewmode", "Swaymode", "Swingmode",
+    "WXACCEL", "WXVELOC", "WXMAX",    "WXMIN",    "TXACCEL",   "TXVELOC", "TXMAX",
+    "TXMIN",   "CLACCEL", "CLVELOC",  "CLMAX",    "CLMIN",     "A12",     "A23",
+    "A14",     "C12",     "C23",      "C14",      "KS",        "DS",      "Skew",
+    "Sway",    "Swing",   "Skewmode", "Swaymode", "Swingmode",
 };
-const char* const kSections[] = {"Drives", "Cabling", "Cable%20Dynamics", "Controllers",
-                                 "Cable Dynamics", "General", "drives"};
+const char* const kSections[] = {
+    "Drives", "Cabling", "Cable%20Dynamics", "Controllers", "Cable Dynamics", "General", "drives"};
 const char* const kValues[] = {
-    "",      "0",        "-0",          "1",          "-1",         "1.5",     "2.5e-1",
-    "1e308", "1e999",    "-1e999",      "nan",        "inf",        "0x10",    "1,5",
-    " 7 ",   "+3",       "4294967295",  "4294967296", "-2147483648", "-2147483649",
-    "99999999999999999999999",          "1.",         ".5",         "e5",      "--1",
-    "6",     "-55",      "2.0e7",       "2.0e6",      "651",        "25000",   "abc",
-    "\"12\"", "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5QFoo)", "@ByteArray(xyz)", "@Invalid()",
-    "@@odd", "1;2",      "\\n",         "é",          "\x1b[31m",
+    "",
+    "0",
+    "-0",
+    "1",
+    "-1",
+    "1.5",
+    "2.5e-1",
+    "1e308",
+    "1e999",
+    "-1e999",
+    "nan",
+    "inf",
+    "0x10",
+    "1,5",
+    " 7 ",
+    "+3",
+    "4294967295",
+    "4294967296",
+    "-2147483648",
+    "-2147483649",
+    "99999999999999999999999",
+    "1.",
+    ".5",
+    "e5",
+    "--1",
+    "6",
+    "-55",
+    "2.0e7",
+    "2.0e6",
+    "651",
+    "25000",
+    "abc",
+    "\"12\"",
+    "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5QFoo)",
+    "@ByteArray(xyz)",
+    "@Invalid()",
+    "@@odd",
+    "1;2",
+    "\\n",
+    "é",
+    "\x1b[31m",
 };
-const char* const kOptions[] = {"--ticks", "--defaults", "--settings", "--set", "--mass",
-                                "--cgz", "--commands", "--trace", "--scene-log",
-                                "--save-settings", "--help", "-h", "--fast", "-", "--"};
-const char* const kFiles[] = {"settings.ini", "commands.csv", "trace.csv", "scene.csv",
-                              "out.ini",      "-",            "/dev/null", "missing.csv",
+const char* const kOptions[] = {
+    "--ticks", "--defaults", "--settings", "--set",       "--mass",
+    "--cgz",   "--commands", "--trace",    "--scene-log", "--save-settings",
+    "--help",  "-h",         "--fast",     "-",           "--"};
+const char* const kFiles[] = {"settings.ini", "commands.csv",
+                              "trace.csv",    "scene.csv",
+                              "out.ini",      "-",
+                              "/dev/null",    "missing.csv",
                               "folder",       "config/HARBEX/harbex.ini"};
 
-std::size_t Pick(Random& random, std::size_t count)
-{
+std::size_t Pick(Random& random, std::size_t count) {
     return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
 }
 
-bool Chance(Random& random, int percent)
-{
+bool Chance(Random& random, int percent) {
     return std::uniform_int_distribution<int>(0, 99)(random) < percent;
 }
 
 template <class T, std::size_t N>
-const T& PickFrom(Random& random, const T (&items)[N])
-{
+const T& PickFrom(Random& random, const T (&items)[N]) {
     return items[Pick(random, N)];
 }
 
 // Random bytes, at times long, at times with bytes a line or a field does not expect.
-std::string Bytes(Random& random, bool anyByte)
-{
+std::string Bytes(Random& random, bool anyByte) {
     std::size_t length = Pick(random, 12);
     if (Chance(random, 3))
         length = 1000 + Pick(random, 100000);
@@ -77,8 +111,7 @@ std::string Bytes(Random& random, bool anyByte)
     return text;
 }
 
-std::string Value(Random& random, bool anyByte)
-{
+std::string Value(Random& random, bool anyByte) {
     if (Chance(random, 20))
         return Bytes(random, anyByte);
     if (Chance(random, 20))
@@ -87,9 +120,9 @@ std::string Value(Random& random, bool anyByte)
 }
 
 // A few edits of the text: bytes changed, put in, taken out, lines doubled.
-std::string Mutate(Random& random, std::string text)
-{
-    const char interesting[] = {',', '\0', '\r', '\n', '"', '-', 'e', '.', '9', ' ', '\t', '1', '='};
+std::string Mutate(Random& random, std::string text) {
+    const char interesting[] = {',', '\0', '\r', '\n', '"', '-', 'e',
+                                '.', '9',  ' ',  '\t', '1', '='};
     const std::size_t edits = Pick(random, 5);
     for (std::size_t e = 0; e < edits && !text.empty(); ++e) {
         const std::size_t at = Pick(random, text.size());
@@ -111,7 +144,7 @@ std::string Mutate(Random& random, std::string text)
             const std::size_t start = text.rfind('\n', at);
             const std::size_t from = start == std::string::npos ? 0 : start + 1;
             text.insert(from, text.substr(from, end == std::string::npos ? std::string::npos
-                                                                          : end - from + 1));
+                                                                         : end - from + 1));
             break;
         }
         }
@@ -119,8 +152,7 @@ std::string Mutate(Random& random, std::string text)
     return text;
 }
 
-std::string CommandsFile(Random& random)
-{
+std::string CommandsFile(Random& random) {
     std::string text = Chance(random, 90) ? "tick,x,y,slider,b1,b2,b3,b4,reset\n"
                                           : "tick,x,y,slider,b1,b2,b3,b4,reset,mass,cgz,set\n";
     long tick = 0;
@@ -128,8 +160,9 @@ std::string CommandsFile(Random& random)
     for (std::size_t r = 0; r < rows; ++r) {
         tick += 1 + static_cast<long>(Pick(random, 20));
         auto axis = [&] {
-            return Chance(random, 80) ? std::to_string(static_cast<double>(Pick(random, 601)) / 100.0 - 3.0)
-                                      : Value(random, false);
+            return Chance(random, 80)
+                       ? std::to_string(static_cast<double>(Pick(random, 601)) / 100.0 - 3.0)
+                       : Value(random, false);
         };
         text += std::to_string(tick) + "," + axis() + "," + axis() + "," +
                 std::to_string(static_cast<long>(Pick(random, 21)) - 10);
@@ -140,15 +173,15 @@ std::string CommandsFile(Random& random)
     return Chance(random, 70) ? Mutate(random, text) : text;
 }
 
-std::string SettingsFile(Random& random)
-{
+std::string SettingsFile(Random& random) {
     std::string text;
     const std::size_t sections = Pick(random, 5);
     for (std::size_t s = 0; s < sections; ++s) {
         text += "[" + std::string(PickFrom(random, kSections)) + "]\n";
         const std::size_t keys = Pick(random, 8);
         for (std::size_t k = 0; k < keys; ++k) {
-            const std::string key = Chance(random, 90) ? PickFrom(random, kKeys) : Bytes(random, false);
+            const std::string key =
+                Chance(random, 90) ? PickFrom(random, kKeys) : Bytes(random, false);
             text += key + "=" + Value(random, Chance(random, 10)) + "\n";
         }
     }
@@ -162,14 +195,12 @@ struct Case {
     std::string settings;  // written to settings.ini when not empty
 };
 
-void AddTicks(Random& random, std::vector<std::string>& args)
-{
+void AddTicks(Random& random, std::vector<std::string>& args) {
     args.push_back("--ticks");
     args.push_back(std::to_string(Pick(random, 120)));
 }
 
-void AddOutputs(Random& random, std::vector<std::string>& args)
-{
+void AddOutputs(Random& random, std::vector<std::string>& args) {
     for (const char* option : {"--trace", "--scene-log", "--save-settings"}) {
         if (Chance(random, 25)) {
             args.push_back(option);
@@ -178,8 +209,7 @@ void AddOutputs(Random& random, std::vector<std::string>& args)
     }
 }
 
-Case MakeCase(Random& random)
-{
+Case MakeCase(Random& random) {
     Case c;
     switch (Pick(random, 4)) {
     case 0: {
@@ -189,10 +219,12 @@ Case MakeCase(Random& random)
             const std::string option = PickFrom(random, kOptions);
             c.args.push_back(option);
             if (option == "--ticks")
-                c.args.push_back(Chance(random, 70) ? std::to_string(Pick(random, 100)) : Value(random, false));
+                c.args.push_back(Chance(random, 70) ? std::to_string(Pick(random, 100))
+                                                    : Value(random, false));
             else if (option == "--settings" || option == "--commands" || option == "--trace" ||
                      option == "--scene-log" || option == "--save-settings")
-                c.args.push_back(Chance(random, 80) ? PickFrom(random, kFiles) : Value(random, false));
+                c.args.push_back(Chance(random, 80) ? PickFrom(random, kFiles)
+                                                    : Value(random, false));
             else if (Chance(random, 80) && option != "--defaults" && option != "--help")
                 c.args.push_back(option == "--set" ? std::string(PickFrom(random, kKeys)) + "=" +
                                                          Value(random, false)
@@ -239,8 +271,7 @@ Case MakeCase(Random& random)
     return c;
 }
 
-std::string Printable(const std::string& text)
-{
+std::string Printable(const std::string& text) {
     std::string out;
     for (const char c : text.substr(0, 200)) {
         const auto byte = static_cast<unsigned char>(c);
@@ -256,8 +287,7 @@ std::string Printable(const std::string& text)
 }
 
 // What is wrong with the run; empty when it did what every run must.
-std::string Check(const SimRun& run)
-{
+std::string Check(const SimRun& run) {
     if (run.signal != 0)
         return "ended by signal " + std::to_string(run.signal);
     if (run.exitStatus < 0)
@@ -303,8 +333,7 @@ std::string Check(const SimRun& run)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     long cases = 300;
     std::uint64_t seed = 1;
     std::string keep;

@@ -21,8 +21,7 @@ const std::string kSettings = "[Drives]\nTXMAX=42\n";
 
 // The run ended with status 2, one line on standard error that holds every one of the parts,
 // and nothing on standard output.
-void ExpectOneErrorLine(const SimRun& run, const std::vector<std::string>& parts)
-{
+void ExpectOneErrorLine(const SimRun& run, const std::vector<std::string>& parts) {
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "");
     ASSERT_FALSE(run.err.empty());
@@ -43,8 +42,7 @@ void PrintTo(const SharedFile& c, std::ostream* os) { *os << c.name; }
 
 class OutputOverInput : public ::testing::TestWithParam<SharedFile> {};
 
-TEST_P(OutputOverInput, IsRefusedAndTheInputStaysAsItWas)
-{
+TEST_P(OutputOverInput, IsRefusedAndTheInputStaysAsItWas) {
     const SharedFile& c = GetParam();
     SimFolder folder;
     folder.Write("my.ini", kSettings);
@@ -61,10 +59,12 @@ TEST_P(OutputOverInput, IsRefusedAndTheInputStaysAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputOverInput,
     ::testing::Values(
-        SharedFile{"trace_over_settings", {"--settings", "my.ini", "--trace", "my.ini"},
+        SharedFile{"trace_over_settings",
+                   {"--settings", "my.ini", "--trace", "my.ini"},
                    {"--trace", "--settings"}},
         SharedFile{"trace_over_a_hard_link_of_the_settings",
-                   {"--settings", "my.ini", "--trace", "hard.ini"}, {"--trace", "hard.ini"}},
+                   {"--settings", "my.ini", "--trace", "hard.ini"},
+                   {"--trace", "hard.ini"}},
         SharedFile{"save_over_the_commands_through_a_link",
                    {"--defaults", "--commands", "commands.csv", "--save-settings", "link.csv"},
                    {"--save-settings", "--commands"}},
@@ -75,13 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--defaults", "--commands", "commands.csv", "--scene-log", "commands.csv"},
                    {"--scene-log", "--commands"}},
         SharedFile{"trace_over_the_per_user_settings",
-                   {"--trace", "config/HARBEX/harbex.ini"}, {"--trace", "per-user"}},
-        SharedFile{"trace_where_standard_output_goes", {"--defaults", "--trace", ".stdout"},
+                   {"--trace", "config/HARBEX/harbex.ini"},
+                   {"--trace", "per-user"}},
+        SharedFile{"trace_where_standard_output_goes",
+                   {"--defaults", "--trace", ".stdout"},
                    {"--trace", "standard output"}}),
     [](const ::testing::TestParamInfo<SharedFile>& info) { return std::string(info.param.name); });
 
-TEST(OutputsApart, TheNullDeviceMayTakeSeveralOutputs)
-{
+TEST(OutputsApart, TheNullDeviceMayTakeSeveralOutputs) {
     SimFolder folder;
     const SimRun run = folder.Run({"--defaults", "--ticks", "2", "--trace", "/dev/null",
                                    "--scene-log", "/dev/null", "--commands", "/dev/null"});
@@ -94,8 +95,7 @@ TEST(OutputsApart, TheNullDeviceMayTakeSeveralOutputs)
 
 // ---- Settings that are no regular file ----
 
-TEST(SettingsSource, APipeIsReadWhole)
-{
+TEST(SettingsSource, APipeIsReadWhole) {
     std::signal(SIGPIPE, SIG_IGN);  // a reader that closes early must not end the test
     SimFolder folder;
     ASSERT_EQ(::mkfifo(folder.Path("pipe.ini").c_str(), 0600), 0);
@@ -131,8 +131,7 @@ TEST(SettingsSource, APipeIsReadWhole)
               cableRotation({"--defaults", "--set", "A12=2000"}));
 }
 
-TEST(SettingsSource, AnEndlessDeviceIsRefused)
-{
+TEST(SettingsSource, AnEndlessDeviceIsRefused) {
     SimFolder folder;
     ExpectOneErrorLine(folder.Run({"--settings", "/dev/zero"}, 20), {"--settings", "/dev/zero"});
 }
@@ -150,8 +149,7 @@ void PrintTo(const FailingOutput& c, std::ostream* os) { *os << c.name; }
 
 class OutputFails : public ::testing::TestWithParam<FailingOutput> {};
 
-TEST_P(OutputFails, EndsTheRunWithALineNamingItAndWhy)
-{
+TEST_P(OutputFails, EndsTheRunWithALineNamingItAndWhy) {
     const FailingOutput& c = GetParam();
     SimFolder folder;
     const SimRun run = folder.Run(c.args, 60, c.out);
@@ -164,21 +162,31 @@ TEST_P(OutputFails, EndsTheRunWithALineNamingItAndWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputFails,
-    ::testing::Values(
-        FailingOutput{"final_fields_to_a_full_device", {"--defaults", "--ticks", "3"},
-                      StandardOutput::kFullDevice, {"standard output", "No space left"}},
-        FailingOutput{"final_fields_to_a_closed_output", {"--defaults", "--ticks", "3"},
-                      StandardOutput::kClosed, {"standard output", "Bad file descriptor"}},
-        FailingOutput{"help_to_a_full_device", {"--help"}, StandardOutput::kFullDevice,
-                      {"standard output", "No space left"}},
-        FailingOutput{"trace_to_a_full_device", {"--defaults", "--trace", "/dev/full"},
-                      StandardOutput::kCaptured, {"--trace", "/dev/full", "No space left"}},
-        FailingOutput{"scene_log_to_a_full_device", {"--defaults", "--scene-log", "/dev/full"},
-                      StandardOutput::kCaptured, {"--scene-log", "/dev/full", "No space left"}}),
-    [](const ::testing::TestParamInfo<FailingOutput>& info) { return std::string(info.param.name); });
+    ::testing::Values(FailingOutput{"final_fields_to_a_full_device",
+                                    {"--defaults", "--ticks", "3"},
+                                    StandardOutput::kFullDevice,
+                                    {"standard output", "No space left"}},
+                      FailingOutput{"final_fields_to_a_closed_output",
+                                    {"--defaults", "--ticks", "3"},
+                                    StandardOutput::kClosed,
+                                    {"standard output", "Bad file descriptor"}},
+                      FailingOutput{"help_to_a_full_device",
+                                    {"--help"},
+                                    StandardOutput::kFullDevice,
+                                    {"standard output", "No space left"}},
+                      FailingOutput{"trace_to_a_full_device",
+                                    {"--defaults", "--trace", "/dev/full"},
+                                    StandardOutput::kCaptured,
+                                    {"--trace", "/dev/full", "No space left"}},
+                      FailingOutput{"scene_log_to_a_full_device",
+                                    {"--defaults", "--scene-log", "/dev/full"},
+                                    StandardOutput::kCaptured,
+                                    {"--scene-log", "/dev/full", "No space left"}}),
+    [](const ::testing::TestParamInfo<FailingOutput>& info) {
+        return std::string(info.param.name);
+    });
 
-TEST(OutputFails, TheRunEndsAtTheFirstFailedWrite)
-{
+TEST(OutputFails, TheRunEndsAtTheFirstFailedWrite) {
     // The scene log goes on being written while the run lasts: it shows where the run ended.
     SimFolder folder;
     const SimRun run = folder.Run(
@@ -200,8 +208,7 @@ void PrintTo(const HostileValue& c, std::ostream* os) { *os << c.name; }
 
 class ErrorLine : public ::testing::TestWithParam<HostileValue> {};
 
-TEST_P(ErrorLine, StaysOneShortReadableLine)
-{
+TEST_P(ErrorLine, StaysOneShortReadableLine) {
     const HostileValue& c = GetParam();
     SimFolder folder;
     std::vector<std::string> args = c.args;
@@ -222,22 +229,28 @@ const std::string kTenMegabytes(10u << 20, '7');
 INSTANTIATE_TEST_SUITE_P(
     Cases, ErrorLine,
     ::testing::Values(
-        HostileValue{"nul_in_a_field", {"--defaults"},
+        HostileValue{"nul_in_a_field",
+                     {"--defaults"},
                      kCommandsHeader + std::string("1,0\0x,0,0,0,0,0,0,0\n", 20),
                      {"commands.csv:2", "0\\x00x", "is not a number"}},
-        HostileValue{"ten_megabyte_value", {"--defaults"},
+        HostileValue{"ten_megabyte_value",
+                     {"--defaults"},
                      kCommandsHeader + "1,0," + kTenMegabytes + "x,0,0,0,0,0,0\n",
                      {"commands.csv:2", "(10485761 bytes)", "is not a number"}},
-        HostileValue{"line_break_in_a_set_value", {"--set", "A12=12\n34"}, "",
-                     {"A12", "12\\n34"}},
-        HostileValue{"terminal_escape_in_an_option", {"--\x1b[31mred"}, "",
+        HostileValue{"line_break_in_a_set_value", {"--set", "A12=12\n34"}, "", {"A12", "12\\n34"}},
+        HostileValue{"terminal_escape_in_an_option",
+                     {"--\x1b[31mred"},
+                     "",
                      {"\\x1b[31mred", "unknown option"}},
-        HostileValue{"long_file_name", {"--commands", std::string(5000, 'c') + ".csv"}, "",
+        HostileValue{"long_file_name",
+                     {"--commands", std::string(5000, 'c') + ".csv"},
+                     "",
                      {"--commands", "(5004 bytes)"}}),
-    [](const ::testing::TestParamInfo<HostileValue>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HostileValue>& info) {
+        return std::string(info.param.name);
+    });
 
-TEST(ErrorLine, QtsOwnWarningsStayOffASuccessfulRun)
-{
+TEST(ErrorLine, QtsOwnWarningsStayOffASuccessfulRun) {
     SimFolder folder;
     folder.Write("odd.ini", "[Cable%20Dynamics]\nKS=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5QFoo)\n");
     const SimRun run = folder.Run({"--settings", "odd.ini", "--ticks", "1"});
@@ -248,8 +261,7 @@ TEST(ErrorLine, QtsOwnWarningsStayOffASuccessfulRun)
 // ---- A load that runs away ----
 
 // The first tick whose trace row holds a number that is not finite; 0 when none does.
-long FirstRunawayTick(const std::string& trace)
-{
+long FirstRunawayTick(const std::string& trace) {
     const std::vector<std::string> lines = Lines(trace);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].find("nan") != std::string::npos || lines[i].find("inf") != std::string::npos)
@@ -268,8 +280,7 @@ void PrintTo(const Runaway& c, std::ostream* os) { *os << c.name; }
 
 class RunawayLoad : public ::testing::TestWithParam<Runaway> {};
 
-TEST_P(RunawayLoad, IsNamedOnceWithItsTickAndTheRunEndsAsBefore)
-{
+TEST_P(RunawayLoad, IsNamedOnceWithItsTickAndTheRunEndsAsBefore) {
     const Runaway& c = GetParam();
     SimFolder folder;
     std::vector<std::string> args = c.args;
@@ -298,8 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Runaway{"no_cable_stiffness", {"--defaults", "--set", "KS=0"}, ""}),
     [](const ::testing::TestParamInfo<Runaway>& info) { return std::string(info.param.name); });
 
-TEST(RunawayLoad, ASteadyRunHasNoWarning)
-{
+TEST(RunawayLoad, ASteadyRunHasNoWarning) {
     SimFolder folder;
     const SimRun run = folder.Run({"--defaults", "--ticks", "400"});
     EXPECT_EQ(run.exitStatus, 0);

@@ -22,16 +22,14 @@ const char* const kTraceHeader =
 const char* const kCommandsHeader = "tick,x,y,slider,b1,b2,b3,b4,reset\n";
 
 // The six final fields, or an empty list when the output does not end with them.
-std::vector<std::string> FinalFields(const std::string& out)
-{
+std::vector<std::string> FinalFields(const std::string& out) {
     const std::vector<std::string> lines = Lines(out);
     if (lines.size() < 6)
         return {};
     return std::vector<std::string>(lines.end() - 6, lines.end());
 }
 
-std::vector<std::vector<std::string>> TraceRows(const std::string& text)
-{
+std::vector<std::vector<std::string>> TraceRows(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
     const std::vector<std::string> lines = Lines(text);
     for (std::size_t i = 1; i < lines.size(); ++i)
@@ -39,8 +37,7 @@ std::vector<std::vector<std::string>> TraceRows(const std::string& text)
     return rows;
 }
 
-TEST(HarbexSim, HelpPrintsUsage)
-{
+TEST(HarbexSim, HelpPrintsUsage) {
     SimFolder folder;
     const SimRun run = folder.Run({"--help"});
     EXPECT_EQ(run.exitStatus, 0);
@@ -48,8 +45,7 @@ TEST(HarbexSim, HelpPrintsUsage)
     EXPECT_EQ(run.err, "");
 }
 
-TEST(HarbexSim, NoTicksLeavesEveryFieldEmpty)
-{
+TEST(HarbexSim, NoTicksLeavesEveryFieldEmpty) {
     SimFolder folder;
     const SimRun run = folder.Run({"--defaults", "--ticks", "0"});
     EXPECT_EQ(run.exitStatus, 0);
@@ -57,27 +53,24 @@ TEST(HarbexSim, NoTicksLeavesEveryFieldEmpty)
     EXPECT_EQ(run.err, "");
 }
 
-TEST(HarbexSim, FirstTickShowsTheInitialPose)
-{
+TEST(HarbexSim, FirstTickShowsTheInitialPose) {
     SimFolder folder;
     const SimRun run = folder.Run({"--defaults", "--ticks", "1"});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(FinalFields(run.out),
-              (std::vector<std::string>{"Length=\"25.\"", "Trolley=\"10.\"", "Wagon=\" 0.00000\"",
-                                        "Swing=\"-0.00000\"", "Skew=\" 0.08712\"",
-                                        "Time=\"  0.06\""}));
+    EXPECT_EQ(
+        FinalFields(run.out),
+        (std::vector<std::string>{"Length=\"25.\"", "Trolley=\"10.\"", "Wagon=\" 0.00000\"",
+                                  "Swing=\"-0.00000\"", "Skew=\" 0.08712\"", "Time=\"  0.06\""}));
 }
 
-TEST(HarbexSim, TimeAdvancesSixHundredthsPerTick)
-{
+TEST(HarbexSim, TimeAdvancesSixHundredthsPerTick) {
     SimFolder folder;
     const SimRun run = folder.Run({"--defaults", "--ticks", "17"});
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(FinalFields(run.out).back(), "Time=\"  1.02\"");
 }
 
-TEST(HarbexSim, TraceReadsBackAsTheSameDoublesAndMatchesTheFields)
-{
+TEST(HarbexSim, TraceReadsBackAsTheSameDoublesAndMatchesTheFields) {
     SimFolder folder;
     const SimRun run = folder.Run({"--defaults", "--ticks", "20", "--trace", "trace.csv"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -100,16 +93,15 @@ TEST(HarbexSim, TraceReadsBackAsTheSameDoublesAndMatchesTheFields)
     const auto& last = rows.back();
     auto value = [&](int column) { return std::strtod(last[column].c_str(), nullptr); };
     EXPECT_EQ(FinalFields(run.out),
-              (std::vector<std::string>{
-                  "Length=\"" + GeneralForm(value(2), 5) + "\"",
-                  "Trolley=\"" + GeneralForm(value(3), 5) + "\"",
-                  "Wagon=\"" + FormatFixed(value(4), 8, 5) + "\"",
-                  "Swing=\"" + FormatFixed(value(5), 8, 5) + "\"",
-                  "Skew=\"" + FormatFixed(value(6), 8, 5) + "\"", "Time=\"  1.20\""}));
+              (std::vector<std::string>{"Length=\"" + GeneralForm(value(2), 5) + "\"",
+                                        "Trolley=\"" + GeneralForm(value(3), 5) + "\"",
+                                        "Wagon=\"" + FormatFixed(value(4), 8, 5) + "\"",
+                                        "Swing=\"" + FormatFixed(value(5), 8, 5) + "\"",
+                                        "Skew=\"" + FormatFixed(value(6), 8, 5) + "\"",
+                                        "Time=\"  1.20\""}));
 }
 
-TEST(HarbexSim, TraceOnStandardOutputComesBeforeTheFinalFields)
-{
+TEST(HarbexSim, TraceOnStandardOutputComesBeforeTheFinalFields) {
     SimFolder folder;
     const SimRun run = folder.Run({"--defaults", "--ticks", "3", "--trace", "-"});
     ASSERT_EQ(run.exitStatus, 0);
@@ -120,17 +112,16 @@ TEST(HarbexSim, TraceOnStandardOutputComesBeforeTheFinalFields)
     EXPECT_EQ(lines[4], "Length=\"25.\"");
 }
 
-TEST(HarbexSim, SceneLogHasFifteenSendsPerTickInOrder)
-{
+TEST(HarbexSim, SceneLogHasFifteenSendsPerTickInOrder) {
     SimFolder folder;
     const SimRun run = folder.Run({"--defaults", "--ticks", "4", "--scene-log", "scene.csv"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> lines = Lines(folder.Read("scene.csv"));
     ASSERT_EQ(lines.size(), 4u * 15u);
     const std::vector<std::string> order = {
-        "Container,translation", "Container,rotation", "Master,position", "Chase,position",
+        "Container,translation", "Container,rotation", "Master,position",    "Chase,position",
         "Trolley,translation",   "Wagon1,translation", "Wagon2,translation", "Cable1,scale",
-        "Cable1,rotation",       "Cable2,scale",       "Cable2,rotation",  "Cable3,scale",
+        "Cable1,rotation",       "Cable2,scale",       "Cable2,rotation",    "Cable3,scale",
         "Cable3,rotation",       "Cable4,scale",       "Cable4,rotation"};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<std::string> parts = Split(lines[i]);
@@ -149,16 +140,15 @@ TEST(HarbexSim, SceneLogHasFifteenSendsPerTickInOrder)
     EXPECT_EQ(lines[3], "1,Chase,position,10,-200,30");
 }
 
-TEST(HarbexSim, SameInputsGiveTheSameBytes)
-{
+TEST(HarbexSim, SameInputsGiveTheSameBytes) {
     SimFolder folder;
     folder.Write("commands.csv", std::string(kCommandsHeader) +
                                      "1,0.5,-3,4,0,1,0,0,0\n"
                                      "40,-1,2.5e-1,-10,1,1,1,1,0\n"
                                      "60,0,0,0,0,0,0,0,1\n");
-    const std::vector<std::string> args = {"--defaults",  "--ticks",     "80",
-                                           "--commands",  "commands.csv", "--trace",
-                                           "-",           "--scene-log", "-"};
+    const std::vector<std::string> args = {"--defaults", "--ticks",      "80",
+                                           "--commands", "commands.csv", "--trace",
+                                           "-",          "--scene-log",  "-"};
     const SimRun first = folder.Run(args);
     const SimRun second = folder.Run(args);
     ASSERT_EQ(first.exitStatus, 0) << first.err;
@@ -166,8 +156,7 @@ TEST(HarbexSim, SameInputsGiveTheSameBytes)
     EXPECT_EQ(Lines(first.out).size(), 1u + 80u * 16u + 6u);
 }
 
-TEST(HarbexSim, CommandsDriveTheTrolleyFromTheirTick)
-{
+TEST(HarbexSim, CommandsDriveTheTrolleyFromTheirTick) {
     SimFolder folder;
     folder.Write("commands.csv", std::string(kCommandsHeader) + "5,0,-3,0,0,0,0,0,0\n");
     const SimRun run = folder.Run(
@@ -181,8 +170,7 @@ TEST(HarbexSim, CommandsDriveTheTrolleyFromTheirTick)
     EXPECT_GT(std::strtod(rows[9][3].c_str(), nullptr), 10.0);
 }
 
-TEST(HarbexSim, ResetRestartsFromTheInitialPoseOnItsTickOnly)
-{
+TEST(HarbexSim, ResetRestartsFromTheInitialPoseOnItsTickOnly) {
     SimFolder folder;
     folder.Write("commands.csv", std::string(kCommandsHeader) + "6,0,0,0,0,0,0,0,1\n");
     const SimRun run = folder.Run(
@@ -198,8 +186,7 @@ TEST(HarbexSim, ResetRestartsFromTheInitialPoseOnItsTickOnly)
     EXPECT_NE(rows[4][9], rows[0][9]);
 }
 
-TEST(HarbexSim, LoadFieldsAreConvertedLikeTheMainWindow)
-{
+TEST(HarbexSim, LoadFieldsAreConvertedLikeTheMainWindow) {
     SimFolder folder;
     auto lastCgZ = [&](const std::string& cgz) {
         const SimRun run =
@@ -212,12 +199,11 @@ TEST(HarbexSim, LoadFieldsAreConvertedLikeTheMainWindow)
     EXPECT_EQ(lastCgZ("abc"), lastCgZ("0"));
 }
 
-TEST(HarbexSim, SavedSettingsLoadBackUnchanged)
-{
+TEST(HarbexSim, SavedSettingsLoadBackUnchanged) {
     SimFolder folder;
-    const SimRun save = folder.Run({"--defaults", "--ticks", "0", "--set", "TXMAX=42",
-                                    "--set", "A12=1400", "--set", "Skew=3", "--set", "KS=abc",
-                                    "--save-settings", "first.ini"});
+    const SimRun save =
+        folder.Run({"--defaults", "--ticks", "0", "--set", "TXMAX=42", "--set", "A12=1400", "--set",
+                    "Skew=3", "--set", "KS=abc", "--save-settings", "first.ini"});
     ASSERT_EQ(save.exitStatus, 0) << save.err;
     const std::string first = folder.Read("first.ini");
     EXPECT_NE(first.find("TXMAX=42."), std::string::npos) << first;
@@ -226,16 +212,15 @@ TEST(HarbexSim, SavedSettingsLoadBackUnchanged)
     EXPECT_NE(first.find("KS=0."), std::string::npos) << first;
     EXPECT_NE(first.find("WXMIN=-0.5"), std::string::npos) << first;
 
-    const SimRun again = folder.Run(
-        {"--settings", "first.ini", "--ticks", "0", "--save-settings", "second.ini"});
+    const SimRun again =
+        folder.Run({"--settings", "first.ini", "--ticks", "0", "--save-settings", "second.ini"});
     ASSERT_EQ(again.exitStatus, 0) << again.err;
     EXPECT_EQ(folder.Read("second.ini"), first);
 }
 
 // Every persisted key can be set, under its own section and in its own form: a number text
 // saved with its 5 (drives) or 10 (cable dynamics) digits, whole millimetres, whole numbers.
-TEST(HarbexSim, EverySettingsKeyCanBeSet)
-{
+TEST(HarbexSim, EverySettingsKeyCanBeSet) {
     std::vector<std::string> args = {"--defaults", "--ticks", "0", "--save-settings", "set.ini"};
     for (const expected::Parameter& e : expected::kParameters) {
         const bool text = expected::IsText(e);
@@ -262,8 +247,8 @@ TEST(HarbexSim, EverySettingsKeyCanBeSet)
         else if (e.held == expected::Held::kText10)
             value = "3.141592654";
         // QSettings writes a section name with a space percent-encoded.
-        const std::string stored = std::string(e.section) == "Cable Dynamics" ? "Cable%20Dynamics"
-                                                                              : e.section;
+        const std::string stored =
+            std::string(e.section) == "Cable Dynamics" ? "Cable%20Dynamics" : e.section;
         EXPECT_EQ(saved[stored][e.key], value) << e.section << "/" << e.key;
     }
     std::size_t keys = 0;
@@ -272,13 +257,11 @@ TEST(HarbexSim, EverySettingsKeyCanBeSet)
     EXPECT_EQ(keys, std::size(expected::kParameters));
 }
 
-TEST(HarbexSim, SavingThroughALinkReplacesTheFileItNames)
-{
+TEST(HarbexSim, SavingThroughALinkReplacesTheFileItNames) {
     SimFolder folder;
     folder.Write("target.ini", "old");
     ASSERT_EQ(::symlink("target.ini", folder.Path("link.ini").c_str()), 0);
-    const SimRun run =
-        folder.Run({"--defaults", "--ticks", "0", "--save-settings", "link.ini"});
+    const SimRun run = folder.Run({"--defaults", "--ticks", "0", "--save-settings", "link.ini"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     struct stat link {};
     ASSERT_EQ(::lstat(folder.Path("link.ini").c_str(), &link), 0);
@@ -286,8 +269,7 @@ TEST(HarbexSim, SavingThroughALinkReplacesTheFileItNames)
     EXPECT_NE(folder.Read("target.ini").find("WXMIN=-0.5"), std::string::npos);
 }
 
-TEST(HarbexSim, SavingOverSomethingOtherThanAFileIsRefused)
-{
+TEST(HarbexSim, SavingOverSomethingOtherThanAFileIsRefused) {
     // A named pipe stands in for a device such as /dev/null, which the save must never replace.
     SimFolder folder;
     ASSERT_EQ(::mkfifo(folder.Path("pipe.ini").c_str(), 0600), 0);
@@ -300,16 +282,14 @@ TEST(HarbexSim, SavingOverSomethingOtherThanAFileIsRefused)
     EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
 }
 
-TEST(HarbexSim, BlankLinesMayEndTheCommandsFile)
-{
+TEST(HarbexSim, BlankLinesMayEndTheCommandsFile) {
     SimFolder folder;
     folder.Write("commands.csv", std::string(kCommandsHeader) + "2,0,-3,0,0,0,0,0,0\n\n  \r\n");
     const SimRun run = folder.Run({"--defaults", "--ticks", "3", "--commands", "commands.csv"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
 }
 
-TEST(HarbexSim, SettingsChangeTheScene)
-{
+TEST(HarbexSim, SettingsChangeTheScene) {
     SimFolder folder;
     auto firstCableRotation = [&](const std::vector<std::string>& source) {
         std::vector<std::string> args = source;
@@ -333,16 +313,15 @@ TEST(HarbexSim, SettingsChangeTheScene)
 struct BadInput {
     const char* name;
     std::vector<std::string> args;
-    std::string commands;   // written to commands.csv when not empty
-    std::string mentions;   // the option, or file and line, the message names
+    std::string commands;  // written to commands.csv when not empty
+    std::string mentions;  // the option, or file and line, the message names
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class HarbexSimBadInput : public ::testing::TestWithParam<BadInput> {};
 
-TEST_P(HarbexSimBadInput, ExitsWithOneLineOnStandardErrorAndNothingElse)
-{
+TEST_P(HarbexSimBadInput, ExitsWithOneLineOnStandardErrorAndNothingElse) {
     const BadInput& c = GetParam();
     SimFolder folder;
     if (!c.commands.empty())
@@ -373,8 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ticks_not_a_number", {"--ticks", "ten"}, "", "--ticks"},
         BadInput{"ticks_negative", {"--ticks", "-1"}, "", "--ticks"},
         BadInput{"ticks_fraction", {"--ticks", "1.5"}, "", "--ticks"},
-        BadInput{"missing_settings_file", {"--ticks", "0", "--settings", "none.ini"}, "",
-                 "--settings"},
+        BadInput{
+            "missing_settings_file", {"--ticks", "0", "--settings", "none.ini"}, "", "--settings"},
         BadInput{"defaults_and_settings", {"--defaults", "--settings", "x.ini"}, "", "--settings"},
         BadInput{"set_unknown_key", {"--set", "TXMAXX=1"}, "", "TXMAXX"},
         BadInput{"set_key_in_wrong_case", {"--set", "txmax=1"}, "", "txmax"},
@@ -384,26 +363,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"set_controller_text", {"--set", "Skew=two"}, "", "Skew"},
         BadInput{"missing_commands_file", {"--commands", "none.csv"}, "", "none.csv"},
         BadInput{"commands_header", {}, "tick,x,y\n" + kGoodRow, "commands.csv:1"},
-        BadInput{"commands_column_count", {}, H + kGoodRow + "2,0,0,0,0,0,0,0\n",
-                 "commands.csv:3"},
+        BadInput{"commands_column_count", {}, H + kGoodRow + "2,0,0,0,0,0,0,0\n", "commands.csv:3"},
         BadInput{"commands_x_not_a_number", {}, H + "1,fast,0,0,0,0,0,0,0\n", "commands.csv:2"},
-        BadInput{"commands_y_half_a_number", {}, H + "1,0,1.5m,0,0,0,0,0,0\n",
-                 "commands.csv:2"},
-        BadInput{"commands_ticks_not_increasing", {}, H + kGoodRow + "1,0,0,0,0,0,0,0,0\n",
+        BadInput{"commands_y_half_a_number", {}, H + "1,0,1.5m,0,0,0,0,0,0\n", "commands.csv:2"},
+        BadInput{"commands_ticks_not_increasing",
+                 {},
+                 H + kGoodRow + "1,0,0,0,0,0,0,0,0\n",
                  "commands.csv:3"},
         BadInput{"commands_tick_zero", {}, H + "0,0,0,0,0,0,0,0,0\n", "commands.csv:2"},
         BadInput{"commands_slider_outside", {}, H + "1,0,0,11,0,0,0,0,0\n", "commands.csv:2"},
         BadInput{"commands_slider_fraction", {}, H + "1,0,0,2.5,0,0,0,0,0\n", "commands.csv:2"},
         BadInput{"commands_button_two", {}, H + "1,0,0,0,0,2,0,0,0\n", "commands.csv:2"},
         BadInput{"commands_reset_text", {}, H + "1,0,0,0,0,0,0,0,yes\n", "commands.csv:2"},
-        BadInput{"commands_empty_line", {}, H + kGoodRow + "\n" + "3,0,0,0,0,0,0,0,0\n",
+        BadInput{"commands_empty_line",
+                 {},
+                 H + kGoodRow + "\n" + "3,0,0,0,0,0,0,0,0\n",
                  "commands.csv:3"},
         BadInput{"trace_in_missing_folder", {"--trace", "no/such/trace.csv"}, "", "--trace"},
         BadInput{"scene_log_is_a_folder", {"--scene-log", "folder"}, "", "--scene-log"},
-        BadInput{"save_in_missing_folder", {"--save-settings", "no/such/s.ini"}, "",
-                 "--save-settings"},
+        BadInput{
+            "save_in_missing_folder", {"--save-settings", "no/such/s.ini"}, "", "--save-settings"},
         BadInput{"trace_and_scene_log_in_one_file",
-                 {"--trace", "out.csv", "--scene-log", "./out.csv"}, "", "--scene-log"}),
+                 {"--trace", "out.csv", "--scene-log", "./out.csv"},
+                 "",
+                 "--scene-log"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,8 +13,7 @@ const std::string kNine = "tick,x,y,slider,b1,b2,b3,b4,reset\n";
 const std::string kTwelve = "tick,x,y,slider,b1,b2,b3,b4,reset,mass,cgz,set\n";
 
 std::string TraceOf(const SimFolder& folder, const std::string& commands,
-                    std::vector<std::string> args)
-{
+                    std::vector<std::string> args) {
     folder.Write("commands.csv", commands);
     args.insert(args.end(), {"--defaults", "--ticks", "600", "--commands", "commands.csv",
                              "--trace", "run.trace"});
@@ -24,8 +23,7 @@ std::string TraceOf(const SimFolder& folder, const std::string& commands,
 }
 
 // A recording's columns do what the options and the nine columns do, from their row's tick.
-TEST(Recording, ColumnsActAsTheOptionsAndTheNineColumnsDo)
-{
+TEST(Recording, ColumnsActAsTheOptionsAndTheNineColumnsDo) {
     SimFolder folder;
     const std::string moves = "1,0.5,-1,3,1,0,0,0,0\n300,-1,0.5,-4,0,1,0,1,1\n";
     const std::string nine = TraceOf(folder, kNine + moves, {"--set", "KS=7e6", "--mass", "31000"});
@@ -37,15 +35,18 @@ TEST(Recording, ColumnsActAsTheOptionsAndTheNineColumnsDo)
     EXPECT_TRUE(twelve == nine) << "a recording's first row differs from the options";
 
     // Texts exactly as typed: blanks and commas quoted; the text differs, the number does not.
-    const std::string quoted = TraceOf(
-        folder,
-        kTwelve + "1,0.5,-1,3,1,0,0,0,0,\" 31000\",\"0,5\",KS=7e6\n300,-1,0.5,-4,0,1,0,1,1,\" 31000\",\"0,5\",\n",
-        {});
+    const std::string quoted =
+        TraceOf(folder,
+                kTwelve +
+                    "1,0.5,-1,3,1,0,0,0,0,\" 31000\",\"0,5\",KS=7e6\n300,-1,0.5,-4,0,1,0,1,1,\" "
+                    "31000\",\"0,5\",\n",
+                {});
     EXPECT_TRUE(quoted == nine);
 
     // A setting does not hold on: changed later, the run differs only from that tick on.
     const std::string later = TraceOf(
-        folder, kTwelve + "1,0.5,-1,3,1,0,0,0,0,31000,0,KS=7e6\n300,-1,0.5,-4,0,1,0,1,1,31000,0,KS=2e6\n",
+        folder,
+        kTwelve + "1,0.5,-1,3,1,0,0,0,0,31000,0,KS=7e6\n300,-1,0.5,-4,0,1,0,1,1,31000,0,KS=2e6\n",
         {});
     const std::vector<std::string> a = Lines(nine), b = Lines(later);
     ASSERT_EQ(a.size(), b.size());
@@ -63,8 +64,7 @@ void PrintTo(const BadRecording& c, std::ostream* os) { *os << c.name; }
 
 class RecordingRefused : public ::testing::TestWithParam<BadRecording> {};
 
-void ExpectRefused(const SimRun& run, const char* where)
-{
+void ExpectRefused(const SimRun& run, const char* where) {
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "");
     ASSERT_FALSE(run.err.empty());
@@ -72,8 +72,7 @@ void ExpectRefused(const SimRun& run, const char* where)
     EXPECT_NE(run.err.find(where), std::string::npos) << run.err;
 }
 
-TEST_P(RecordingRefused, ByHarbexSimAndByTheWindowsReplay)
-{
+TEST_P(RecordingRefused, ByHarbexSimAndByTheWindowsReplay) {
     const BadRecording& c = GetParam();
     SimFolder folder;
     folder.Write("run.csv", c.text);
@@ -86,8 +85,7 @@ TEST_P(RecordingRefused, ByHarbexSimAndByTheWindowsReplay)
 
 #ifdef HARBEX_WINDOW_PATH
 // The window's own options: refused alike, before anything shows.
-TEST(WindowOptions, BadFilesAndOptionsAreRefusedWithOneLine)
-{
+TEST(WindowOptions, BadFilesAndOptionsAreRefusedWithOneLine) {
     SimFolder folder;
     folder.Write("folder/keep", "");
     folder.Write("run.csv", kNine + "1,0,0,0,0,0,0,0,0\n");
@@ -125,13 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"slider_outside", kTwelve + "1,0,0,-11,0,0,0,0,0,25000,0,\n", "run.csv:2"},
         BadRecording{"button_not_0_or_1", kTwelve + "1,0,0,0,0,0,2,0,0,25000,0,\n", "run.csv:2"},
         BadRecording{"reset_not_0_or_1", kTwelve + "1,0,0,0,0,0,0,0,-1,25000,0,\n", "run.csv:2"},
-        BadRecording{"quote_not_closed", kTwelve + G + "2,0,0,0,0,0,0,0,0,\"25000,0,\n", "run.csv:3"},
+        BadRecording{"quote_not_closed", kTwelve + G + "2,0,0,0,0,0,0,0,0,\"25000,0,\n",
+                     "run.csv:3"},
         BadRecording{"text_after_quote", kTwelve + "1,0,0,0,0,0,0,0,0,\"25\"0,0,\n", "run.csv:2"},
         BadRecording{"set_unknown_key", kTwelve + "1,0,0,0,0,0,0,0,0,25000,0,KSX=1\n", "run.csv:2"},
         BadRecording{"set_not_key_value", kTwelve + "1,0,0,0,0,0,0,0,0,25000,0,KS\n", "run.csv:2"},
         BadRecording{"set_millimetres_fraction", kTwelve + "1,0,0,0,0,0,0,0,0,25000,0,A12=1.5\n",
                      "run.csv:2"},
         BadRecording{"nine_columns_bad_too", kNine + "1,0,0,0,0,0,0,0\n", "run.csv:2"}),
-    [](const ::testing::TestParamInfo<BadRecording>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadRecording>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace

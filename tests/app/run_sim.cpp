@@ -11,29 +11,26 @@
 #include <sstream>
 #include <stdexcept>
 
-SimFolder::SimFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "harbex-sim-test-XXXXXX").string();
+SimFolder::SimFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "harbex-sim-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     root_ = pattern;
     std::filesystem::create_directory(Path("config"));
 }
 
-SimFolder::~SimFolder()
-{
+SimFolder::~SimFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
 }
 
-void SimFolder::Write(const std::string& name, const std::string& text) const
-{
+void SimFolder::Write(const std::string& name, const std::string& text) const {
     std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
     std::ofstream(Path(name), std::ios::binary) << text;
 }
 
-std::string SimFolder::Read(const std::string& name) const
-{
+std::string SimFolder::Read(const std::string& name) const {
     std::ifstream file(Path(name), std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -41,14 +38,12 @@ std::string SimFolder::Read(const std::string& name) const
 }
 
 SimRun SimFolder::Run(const std::vector<std::string>& args, int timeoutSeconds,
-                      StandardOutput standardOutput) const
-{
+                      StandardOutput standardOutput) const {
     return RunProgram(HARBEX_SIM_PATH, args, timeoutSeconds, standardOutput);
 }
 
 SimRun SimFolder::RunProgram(const std::string& programPath, const std::vector<std::string>& args,
-                             int timeoutSeconds, StandardOutput standardOutput) const
-{
+                             int timeoutSeconds, StandardOutput standardOutput) const {
     const std::string outPath = Path(".stdout");
     const std::string errPath = Path(".stderr");
     const pid_t child = fork();
@@ -102,8 +97,7 @@ SimRun SimFolder::RunProgram(const std::string& programPath, const std::vector<s
     return run;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
@@ -112,8 +106,7 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::vector<std::string> Split(const std::string& line, char separator)
-{
+std::vector<std::string> Split(const std::string& line, char separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {

@@ -20,8 +20,7 @@ namespace {
 const std::string kOldSettings = "[Drives]\nTXMAX=42.\n";
 
 // The names in a folder, to see that no temporary file is left behind.
-std::vector<std::string> Names(const std::string& folder)
-{
+std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
@@ -29,14 +28,12 @@ std::vector<std::string> Names(const std::string& folder)
     return names;
 }
 
-mode_t Mode(const std::string& path)
-{
+mode_t Mode(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-TEST(SaveSettings, KeepsTheFilesPermissions)
-{
+TEST(SaveSettings, KeepsTheFilesPermissions) {
     SimFolder folder;
     folder.Write("s.ini", kOldSettings);
     ASSERT_EQ(::chmod(folder.Path("s.ini").c_str(), 0600), 0);
@@ -44,7 +41,8 @@ TEST(SaveSettings, KeepsTheFilesPermissions)
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(Mode(folder.Path("s.ini")), 0600u);
     EXPECT_NE(folder.Read("s.ini").find("TXMAX=55."), std::string::npos);
-    EXPECT_EQ(Names(folder.Path("")), (std::vector<std::string>{".stderr", ".stdout", "config", "s.ini"}));
+    EXPECT_EQ(Names(folder.Path("")),
+              (std::vector<std::string>{".stderr", ".stdout", "config", "s.ini"}));
 }
 
 struct FailedSave {
@@ -58,15 +56,15 @@ void PrintTo(const FailedSave& c, std::ostream* os) { *os << c.name; }
 
 class SaveSettingsFails : public ::testing::TestWithParam<FailedSave> {};
 
-TEST_P(SaveSettingsFails, LeavesTheOldFileAndSaysWhy)
-{
+TEST_P(SaveSettingsFails, LeavesTheOldFileAndSaysWhy) {
     const FailedSave& c = GetParam();
     SimFolder run;
     std::unique_ptr<TroubledFolder> troubled;
     std::string folder;
     std::unique_ptr<QLockFile> lock;
     const std::string reason = c.kind == TroubledFolder::Kind::kReadOnly && ::geteuid() != 0
-                                   ? "Permission denied" : c.reason;
+                                   ? "Permission denied"
+                                   : c.reason;
     if (c.lockHeld) {
         folder = run.Path("settings");
         std::filesystem::create_directory(folder);
@@ -75,8 +73,8 @@ TEST_P(SaveSettingsFails, LeavesTheOldFileAndSaysWhy)
         lock = std::make_unique<QLockFile>(QString::fromStdString(folder + "/s.ini.lock"));
         ASSERT_TRUE(lock->tryLock(0));
     } else {
-        troubled = std::make_unique<TroubledFolder>(c.kind,
-                                                    TroubledFolder::File{"s.ini", kOldSettings, 0600});
+        troubled = std::make_unique<TroubledFolder>(
+            c.kind, TroubledFolder::File{"s.ini", kOldSettings, 0600});
         if (!troubled->Skipped().empty())
             GTEST_SKIP() << troubled->Skipped();
         folder = troubled->Path("");
@@ -85,8 +83,7 @@ TEST_P(SaveSettingsFails, LeavesTheOldFileAndSaysWhy)
     const std::vector<std::string> before = Names(folder);
     const std::string target = folder + "/s.ini";
 
-    const SimRun result =
-        run.Run({"--defaults", "--ticks", "5", "--save-settings", target}, 20);
+    const SimRun result = run.Run({"--defaults", "--ticks", "5", "--save-settings", target}, 20);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
@@ -106,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SaveSettingsFails,
     ::testing::Values(
         FailedSave{"full_disk", TroubledFolder::Kind::kFull, false, "No space left on device"},
-        FailedSave{"read_only_folder", TroubledFolder::Kind::kReadOnly, false, "Read-only file system"},
+        FailedSave{"read_only_folder", TroubledFolder::Kind::kReadOnly, false,
+                   "Read-only file system"},
         FailedSave{"lock_held_by_another_program", TroubledFolder::Kind::kFull, true, "lock"}),
     [](const ::testing::TestParamInfo<FailedSave>& info) { return std::string(info.param.name); });
 

@@ -33,8 +33,7 @@ namespace {
 
 OwnedFile Create(const std::string& path) { return OwnedFile(std::fopen(path.c_str(), "wb")); }
 
-QAction* MenuAction(CWindowExercise& exercises, const QString& name)
-{
+QAction* MenuAction(CWindowExercise& exercises, const QString& name) {
     exercises.Menu()->aboutToShow();  // the menu lists the folder as it is when opened
     for (QAction* action : exercises.Menu()->actions()) {
         if (action->objectName() == name)
@@ -43,8 +42,7 @@ QAction* MenuAction(CWindowExercise& exercises, const QString& name)
     return nullptr;
 }
 
-void Hold(WindowTest& t, Qt::Key key, int ticks)
-{
+void Hold(WindowTest& t, Qt::Key key, int ticks) {
     QTest::keyPress(t.window.get(), key);
     t.Ticks(ticks);
     QTest::keyRelease(t.window.get(), key);
@@ -59,8 +57,7 @@ struct Case {
 
 class ExerciseWindow : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording)
-{
+TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording) {
     const Case c = GetParam();
     SimFolder folder;
     WindowTest t;
@@ -81,7 +78,8 @@ TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording)
     t.Ticks(20);
 
     QAction* choice = MenuAction(exercises, QStringLiteral("exercise:") + c.exercise);
-    ASSERT_NE(choice, nullptr) << "not in the menu of " << CWindowExercise::ExerciseFolder().toStdString();
+    ASSERT_NE(choice, nullptr) << "not in the menu of "
+                               << CWindowExercise::ExerciseFolder().toStdString();
     choice->trigger();
     ASSERT_TRUE(exercises.Current().has_value());
     EXPECT_TRUE(exercises.Panel()->isVisibleTo(t.window.get()));
@@ -107,12 +105,16 @@ TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording)
     EXPECT_TRUE(exercises.ScoreSheet()->isVisible());
     EXPECT_TRUE(exercises.SlowDownAction()->isEnabled());
     t.Ticks(5);  // the crane runs on; the score stays
-    ASSERT_TRUE(exercises.SaveResult(QString::fromStdString(folder.Path("window-score.json"))).isEmpty());
+    ASSERT_TRUE(
+        exercises.SaveResult(QString::fromStdString(folder.Path("window-score.json"))).isEmpty());
 
-    const std::string command = exercises.ReplayCommand(QStringLiteral("window-score.json")).toStdString();
+    const std::string command =
+        exercises.ReplayCommand(QStringLiteral("window-score.json")).toStdString();
     EXPECT_EQ(command.find("--slow-down-zones") != std::string::npos, c.zones) << command;
-    std::vector<std::string> args{"--defaults", "--exercise", exercises.CurrentPath().toStdString(),
-                                  "--commands", "window-score.csv", "--score", "sim-score.json"};
+    std::vector<std::string> args{
+        "--defaults",    "--exercise",       exercises.CurrentPath().toStdString(),
+        "--commands",    "window-score.csv", "--score",
+        "sim-score.json"};
     if (c.zones)
         args.push_back("--slow-down-zones");
     const SimRun run = folder.Run(args);
@@ -137,13 +139,14 @@ TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording)
 // By hand toward the land side; with the swing controller into the end stop's zone.
 INSTANTIATE_TEST_SUITE_P(Runs, ExerciseWindow,
                          ::testing::Values(Case{"stop_by_hand", false, Qt::Key_Left, 200},
-                                           Case{"stop_with_swing_control", true, Qt::Key_Right, 260}),
+                                           Case{"stop_with_swing_control", true, Qt::Key_Right,
+                                                260}),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.exercise) + (info.param.zones ? "_zones" : "");
+                             return std::string(info.param.exercise) +
+                                    (info.param.zones ? "_zones" : "");
                          });
 
-TEST(ExerciseWindowStart, TheCommandLinesExerciseScoresFromTheSessionsRecording)
-{
+TEST(ExerciseWindowStart, TheCommandLinesExerciseScoresFromTheSessionsRecording) {
     SimFolder folder;
     WindowTest t;
     RunFiles files;
@@ -156,15 +159,16 @@ TEST(ExerciseWindowStart, TheCommandLinesExerciseScoresFromTheSessionsRecording)
     Hold(t, Qt::Key_Left, 120);
     t.Ticks(static_cast<int>(t.window->Exercises().Scorer()->Length()) - 120);
     ASSERT_NE(t.window->Exercises().ScoreSheet(), nullptr);
-    ASSERT_TRUE(t.window->Exercises().SaveResult(QString::fromStdString(folder.Path("window.json"))).isEmpty());
-    const SimRun run = folder.Run({"--exercise", path.toStdString(), "--commands", "run.csv",
-                                   "--score", "sim.json"});
+    ASSERT_TRUE(t.window->Exercises()
+                    .SaveResult(QString::fromStdString(folder.Path("window.json")))
+                    .isEmpty());
+    const SimRun run = folder.Run(
+        {"--exercise", path.toStdString(), "--commands", "run.csv", "--score", "sim.json"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(folder.Read("sim.json"), folder.Read("window.json"));
 }
 
-TEST(ExerciseWindowFile, AMalformedFileIsRefusedWithItsLineInAMessageBox)
-{
+TEST(ExerciseWindowFile, AMalformedFileIsRefusedWithItsLineInAMessageBox) {
     SimFolder folder;
     folder.Write("bad.json", "{\n  \"harbex_exercise\": 1,\n  \"title\": \"x\",\n}\n");
     std::string expected;

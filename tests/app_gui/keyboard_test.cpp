@@ -29,16 +29,14 @@ public:
     std::vector<int> keys;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
+    void keyPressEvent(QKeyEvent* event) override {
         keys.push_back(event->key());
         event->accept();
     }
 };
 
 struct KeyWindow {
-    KeyWindow()
-    {
+    KeyWindow() {
         t.window.reset();
         t.window = std::make_unique<CHarbexDlg>(t.joystick, [this](QWidget* parent) {
             view = new KeyNotingView(parent);
@@ -47,13 +45,11 @@ struct KeyWindow {
         theMainDialog = t.window.get();
         t.ShowStopped();
     }
-    const OperatorInput& Tick()
-    {
+    const OperatorInput& Tick() {
         t.Ticks(1);
         return t.window->TickInput().LastInput();
     }
-    std::vector<int> Buttons() const
-    {
+    std::vector<int> Buttons() const {
         const OperatorInput& in = t.window->TickInput().LastInput();
         return {in.buttons, in.buttons + 4};
     }
@@ -72,8 +68,7 @@ void PrintTo(const DriveRow& row, std::ostream* os) { *os << row.name; }
 
 class HeldKeyDrives : public testing::TestWithParam<DriveRow> {};
 
-TEST_P(HeldKeyDrives, AFullStrokeWhileHeldAndRestAfter)
-{
+TEST_P(HeldKeyDrives, AFullStrokeWhileHeldAndRestAfter) {
     const DriveRow& row = GetParam();
     KeyWindow w;
     // Wherever the focus is: on the slider, the arrows would move it otherwise.
@@ -91,20 +86,20 @@ TEST_P(HeldKeyDrives, AFullStrokeWhileHeldAndRestAfter)
     EXPECT_EQ(in.y, 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, HeldKeyDrives,
-    testing::Values(DriveRow{"right_trolley_out", Qt::Key_Right, 0.0, -1.0},
-                    DriveRow{"d_trolley_out", Qt::Key_D, 0.0, -1.0},
-                    DriveRow{"left_trolley_in", Qt::Key_Left, 0.0, 1.0},
-                    DriveRow{"a_trolley_in", Qt::Key_A, 0.0, 1.0},
-                    DriveRow{"up_hoist_up", Qt::Key_Up, -1.0, 0.0},
-                    DriveRow{"w_hoist_up", Qt::Key_W, -1.0, 0.0},
-                    DriveRow{"down_hoist_down", Qt::Key_Down, 1.0, 0.0},
-                    DriveRow{"s_hoist_down", Qt::Key_S, 1.0, 0.0}),
-    [](const testing::TestParamInfo<DriveRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, HeldKeyDrives,
+                         testing::Values(DriveRow{"right_trolley_out", Qt::Key_Right, 0.0, -1.0},
+                                         DriveRow{"d_trolley_out", Qt::Key_D, 0.0, -1.0},
+                                         DriveRow{"left_trolley_in", Qt::Key_Left, 0.0, 1.0},
+                                         DriveRow{"a_trolley_in", Qt::Key_A, 0.0, 1.0},
+                                         DriveRow{"up_hoist_up", Qt::Key_Up, -1.0, 0.0},
+                                         DriveRow{"w_hoist_up", Qt::Key_W, -1.0, 0.0},
+                                         DriveRow{"down_hoist_down", Qt::Key_Down, 1.0, 0.0},
+                                         DriveRow{"s_hoist_down", Qt::Key_S, 1.0, 0.0}),
+                         [](const testing::TestParamInfo<DriveRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
-TEST(KeyboardWindow, KeysDriveTheCraneAndCombineWithTheJoystick)
-{
+TEST(KeyboardWindow, KeysDriveTheCraneAndCombineWithTheJoystick) {
     KeyWindow w;
     // The stick pushed: half a stroke on X, button 2.
     w.t.joystick.sample.x = 32768 + 16384;
@@ -132,8 +127,7 @@ TEST(KeyboardWindow, KeysDriveTheCraneAndCombineWithTheJoystick)
     EXPECT_GT(std::stod(w.t.Text(1007)), 10.5);
 }
 
-TEST(KeyboardWindow, ShiftLatchesAButtonUntilItIsPressedAgain)
-{
+TEST(KeyboardWindow, ShiftLatchesAButtonUntilItIsPressedAgain) {
     KeyWindow w;
     QTest::keyClick(w.t.window.get(), Qt::Key_3, Qt::ShiftModifier);
     w.Tick();
@@ -150,8 +144,7 @@ TEST(KeyboardWindow, ShiftLatchesAButtonUntilItIsPressedAgain)
     EXPECT_EQ(w.Buttons(), (std::vector<int>{0, 0, 0, 0}));
 }
 
-TEST(KeyboardWindow, SkewKeysStepTheSliderOneDegreePerPress)
-{
+TEST(KeyboardWindow, SkewKeysStepTheSliderOneDegreePerPress) {
     KeyWindow w;
     QSlider* slider = w.t.window->m_slider;
     QTest::keyClick(w.t.window.get(), Qt::Key_E);
@@ -167,8 +160,7 @@ TEST(KeyboardWindow, SkewKeysStepTheSliderOneDegreePerPress)
     EXPECT_EQ(w.Tick().slider, -10);
 }
 
-TEST(KeyboardWindow, ViewKeysAlwaysGoToTheViewNeverToTheSlider)
-{
+TEST(KeyboardWindow, ViewKeysAlwaysGoToTheViewNeverToTheSlider) {
     KeyWindow w;
     QSlider* slider = w.t.window->m_slider;
     slider->setValue(3);
@@ -180,8 +172,7 @@ TEST(KeyboardWindow, ViewKeysAlwaysGoToTheViewNeverToTheSlider)
     EXPECT_EQ(w.Tick().slider, 3);
 }
 
-TEST(KeyboardWindow, TextFieldBeingEditedKeepsItsKeys)
-{
+TEST(KeyboardWindow, TextFieldBeingEditedKeepsItsKeys) {
     KeyWindow w;
     QLineEdit* mass = w.t.window->Field(CHarbexDlg::kLoadMass);
     mass->setFocus();
@@ -202,8 +193,7 @@ TEST(KeyboardWindow, TextFieldBeingEditedKeepsItsKeys)
     QTest::keyRelease(mass, Qt::Key_Left);
 }
 
-TEST(KeyboardWindow, AClickIntoTheViewDrivesAgainAndLosingTheWindowReleasesTheKeys)
-{
+TEST(KeyboardWindow, AClickIntoTheViewDrivesAgainAndLosingTheWindowReleasesTheKeys) {
     KeyWindow w;
     w.view->setFocusPolicy(Qt::StrongFocus);
     QLineEdit* cgZ = w.t.window->Field(CHarbexDlg::kLoadCgZ);
@@ -219,8 +209,7 @@ TEST(KeyboardWindow, AClickIntoTheViewDrivesAgainAndLosingTheWindowReleasesTheKe
     EXPECT_EQ(w.Tick().x, 0.0);
 }
 
-TEST(KeyboardWindow, LegendOnF1AndInTheViewsMenuNamesTheSource)
-{
+TEST(KeyboardWindow, LegendOnF1AndInTheViewsMenuNamesTheSource) {
     KeyWindow w;
     CKeyLegend* legend = w.t.window->TickInput().Legend();
     EXPECT_TRUE(legend->isHidden());
@@ -240,8 +229,7 @@ TEST(KeyboardWindow, LegendOnF1AndInTheViewsMenuNamesTheSource)
     EXPECT_EQ(w.t.window->TickInput().NoticeText(), "Joystick unplugged: the stick is at rest");
 }
 
-TEST(KeyboardWindow, ReplayTakesTheKeysAndGivesTheRecordedInput)
-{
+TEST(KeyboardWindow, ReplayTakesTheKeysAndGivesTheRecordedInput) {
     KeyWindow w;
     RunFiles files;
     files.replaying = true;
@@ -261,7 +249,8 @@ TEST(KeyboardWindow, ReplayTakesTheKeysAndGivesTheRecordedInput)
     EXPECT_EQ(w.t.window->m_slider->value(), 4);
     EXPECT_EQ(w.t.Text(CHarbexDlg::kLoadMass), "30000");
     QTest::keyRelease(w.t.window.get(), Qt::Key_Right);
-    EXPECT_TRUE(w.t.window->TickInput().Legend()->Source().startsWith("the recording recorded.csv"));
+    EXPECT_TRUE(
+        w.t.window->TickInput().Legend()->Source().startsWith("the recording recorded.csv"));
 }
 
 }  // namespace

@@ -31,13 +31,11 @@ using apptest::WindowTest;
 namespace {
 
 // Raw position whose normalised value lies `offset` above that of `rest`.
-std::uint32_t RawAbove(std::uint32_t rest, double offset)
-{
+std::uint32_t RawAbove(std::uint32_t rest, double offset) {
     return static_cast<std::uint32_t>(std::lround(rest + offset * 65535.0 / 2.0));
 }
 
-TEST(MainWindow, InitialisationSetsLoadFieldsSliderAndWorld)
-{
+TEST(MainWindow, InitialisationSetsLoadFieldsSliderAndWorld) {
     WindowTest t;
     theCraneParameters.loadMass = -1.0;
     theCraneParameters.loadCgZ = -1.0;
@@ -64,8 +62,7 @@ TEST(MainWindow, InitialisationSetsLoadFieldsSliderAndWorld)
     EXPECT_EQ(t.window->windowTitle(), "Velko Crane Animation");
 }
 
-TEST(MainWindow, ClockStartsAtShowWithAShortInterval)
-{
+TEST(MainWindow, ClockStartsAtShowWithAShortInterval) {
     WindowTest t;
     EXPECT_FALSE(t.window->Clock()->isActive());
     t.window->show();
@@ -77,8 +74,7 @@ TEST(MainWindow, ClockStartsAtShowWithAShortInterval)
     t.window->Clock()->stop();
 }
 
-TEST(MainWindow, SimulatedTimeAdvancesSixHundredthsPerTick)
-{
+TEST(MainWindow, SimulatedTimeAdvancesSixHundredthsPerTick) {
     WindowTest t;
     t.ShowStopped();
     t.Ticks(1);
@@ -91,8 +87,7 @@ TEST(MainWindow, SimulatedTimeAdvancesSixHundredthsPerTick)
 }
 
 // What the window's ticks leave in the crane, every value the operator's input reaches.
-std::vector<double> CraneSnapshot()
-{
+std::vector<double> CraneSnapshot() {
     CraneState& s = *theCraneData.state;
     return {s.trolleyDrivePos, s.hoistLength,    s.skewControlActive ? 1.0 : 0.0,
             s.wagonShift,      s.wagonPos,       s.wagonSpeed,
@@ -102,8 +97,7 @@ std::vector<double> CraneSnapshot()
 
 // The crane model as at process start, with every controller on a button (skew while 1 is held,
 // sway while 2 is released, swing while 3 is released) so that each button changes the run.
-void RestartCrane()
-{
+void RestartCrane() {
     apptest::LoadDefaultParameters();
     theCraneParameters.skew = 1;
     theCraneParameters.skewMode = 1;
@@ -114,15 +108,14 @@ void RestartCrane()
 
 // The window's tick hands the stick's axes and buttons, the slider and the typed load fields to
 // the clock tick unchanged: a direct tick with that input ends in the same crane.
-TEST(MainWindow, TickPassesTheJoystickSliderAndFieldsToTheClockTick)
-{
+TEST(MainWindow, TickPassesTheJoystickSliderAndFieldsToTheClockTick) {
     WindowTest t;
     RestartCrane();
     t.ShowStopped();
     t.joystick.sample.x = RawAbove(32768, 0.6);
     t.joystick.sample.y = RawAbove(32768, -0.9);
     t.joystick.sample.z = RawAbove(32768, 7.5 / 11.0);  // the slider to 7
-    t.joystick.sample.buttons = 0b0101;                  // buttons 1 and 3
+    t.joystick.sample.buttons = 0b0101;                 // buttons 1 and 3
     QLineEdit* mass = t.window->Field(CHarbexDlg::kLoadMass);
     mass->selectAll();
     QTest::keyClicks(mass, "31000");
@@ -158,12 +151,13 @@ struct SliderRow {
     int after;
 };
 
-void PrintTo(const SliderRow& row, std::ostream* os) { *os << "v=" << row.v << " from " << row.before; }
+void PrintTo(const SliderRow& row, std::ostream* os) {
+    *os << "v=" << row.v << " from " << row.before;
+}
 
 class SliderFollowsThirdAxis : public testing::TestWithParam<SliderRow> {};
 
-TEST_P(SliderFollowsThirdAxis, OneTick)
-{
+TEST_P(SliderFollowsThirdAxis, OneTick) {
     const SliderRow row = GetParam();
     WindowTest t;
     t.joystick.sample.z = row.restZ;
@@ -183,11 +177,11 @@ TEST_P(SliderFollowsThirdAxis, OneTick)
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, SliderFollowsThirdAxis,
-    testing::Values(SliderRow{32768, 0.5, 4, 4},     // 0 <= v < 1 leaves the operator's position
-                    SliderRow{32768, -0.5, 4, 0},    // -1 < v < 0 sets 0
-                    SliderRow{32768, 3.7, 0, 3},     // truncated toward zero
+    testing::Values(SliderRow{32768, 0.5, 4, 4},   // 0 <= v < 1 leaves the operator's position
+                    SliderRow{32768, -0.5, 4, 0},  // -1 < v < 0 sets 0
+                    SliderRow{32768, 3.7, 0, 3},   // truncated toward zero
                     SliderRow{32768, -3.7, 0, -3},
-                    SliderRow{0, 15.0, 0, 10},       // limited to the slider's range
+                    SliderRow{0, 15.0, 0, 10},  // limited to the slider's range
                     SliderRow{65535, -15.0, 0, -10}));
 
 struct AxisRow {
@@ -200,8 +194,7 @@ void PrintTo(const AxisRow& row, std::ostream* os) { *os << "v=" << row.v; }
 
 class SliderPositionFromAxisTable : public testing::TestWithParam<AxisRow> {};
 
-TEST_P(SliderPositionFromAxisTable, NeverConvertsOutOfRange)
-{
+TEST_P(SliderPositionFromAxisTable, NeverConvertsOutOfRange) {
     const AxisRow row = GetParam();
     const auto position = SliderPositionFromAxis(row.v, -10, 10);
     ASSERT_EQ(position.has_value(), row.moves);
@@ -219,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AxisRow{-std::numeric_limits<double>::infinity(), true, -10},
                     AxisRow{std::numeric_limits<double>::quiet_NaN(), false, 0}));
 
-TEST(MainWindow, MissingJoystickGivesZeroAxesAndLeavesTheSliderToTheOperator)
-{
+TEST(MainWindow, MissingJoystickGivesZeroAxesAndLeavesTheSliderToTheOperator) {
     int asked = 0;
     SetJoystickQuestion([&asked](const std::string&, const std::string&) {
         ++asked;
@@ -249,8 +241,7 @@ TEST(MainWindow, MissingJoystickGivesZeroAxesAndLeavesTheSliderToTheOperator)
     EXPECT_EQ(t.Text(CHarbexDlg::kSimulationTime), "  0.18");
 }
 
-TEST(MainWindow, JoystickFailingDuringTheRunZeroesTheAxesFromTheNextTick)
-{
+TEST(MainWindow, JoystickFailingDuringTheRunZeroesTheAxesFromTheNextTick) {
     WindowTest t;
     t.ShowStopped();
     t.joystick.sample.x = 65535;
@@ -265,8 +256,7 @@ TEST(MainWindow, JoystickFailingDuringTheRunZeroesTheAxesFromTheNextTick)
     EXPECT_EQ(t.window->m_joystick.m_axisX, 0.0);
 }
 
-TEST(MainWindow, ResetReinitialisesTheCraneAndTimeCountsOn)
-{
+TEST(MainWindow, ResetReinitialisesTheCraneAndTimeCountsOn) {
     WindowTest t;
     t.ShowStopped();
     t.joystick.sample.y = 0;  // trolley full speed
@@ -289,12 +279,13 @@ struct FieldRow {
     double value;
 };
 
-void PrintTo(const FieldRow& row, std::ostream* os) { *os << row.field << " \"" << row.typed << '"'; }
+void PrintTo(const FieldRow& row, std::ostream* os) {
+    *os << row.field << " \"" << row.typed << '"';
+}
 
 class LoadFieldTyping : public testing::TestWithParam<FieldRow> {};
 
-TEST_P(LoadFieldTyping, TakesTheTextAtOnce)
-{
+TEST_P(LoadFieldTyping, TakesTheTextAtOnce) {
     const FieldRow row = GetParam();
     WindowTest t;
     t.ShowStopped();
@@ -312,8 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldRow{CHarbexDlg::kLoadCgZ, "-0.75", &CraneParameters::loadCgZ, -0.75},
                     FieldRow{CHarbexDlg::kLoadCgZ, "0,5", &CraneParameters::loadCgZ, 0.0}));
 
-TEST(MainWindow, ClockKeepsTickingWhileTheConfigurationDialogRuns)
-{
+TEST(MainWindow, ClockKeepsTickingWhileTheConfigurationDialogRuns) {
     WindowTest t;
     t.window->show();  // clock running
     double timeAtOpen = -1.0;
@@ -337,8 +327,7 @@ TEST(MainWindow, ClockKeepsTickingWhileTheConfigurationDialogRuns)
     t.window->Clock()->stop();
 }
 
-TEST(MainWindow, ErrorInATickIsShownOnceAndTheClockRunsOn)
-{
+TEST(MainWindow, ErrorInATickIsShownOnceAndTheClockRunsOn) {
     static apptest::FailingBrowserSite site;
     WindowTest t(&site);
     t.ShowStopped();
@@ -379,8 +368,7 @@ TEST(MainWindow, ErrorInATickIsShownOnceAndTheClockRunsOn)
     testing::internal::GetCapturedStderr();
 }
 
-TEST(MainWindow, ARunawayLoadIsNamedInTheViewUntilResetSteadiesIt)
-{
+TEST(MainWindow, ARunawayLoadIsNamedInTheViewUntilResetSteadiesIt) {
     WindowTest t;
     t.ShowStopped();
     t.Ticks(2);
@@ -414,14 +402,13 @@ TEST(MainWindow, ARunawayLoadIsNamedInTheViewUntilResetSteadiesIt)
 }
 
 // The scene control's margins to the right and bottom edges of the window.
-QMargins SceneMargins(const CHarbexDlg& window)
-{
+QMargins SceneMargins(const CHarbexDlg& window) {
     const QRect r = window.SceneWidget()->geometry();
-    return QMargins(r.left(), r.top(), window.width() - r.right() - 1, window.height() - r.bottom() - 1);
+    return QMargins(r.left(), r.top(), window.width() - r.right() - 1,
+                    window.height() - r.bottom() - 1);
 }
 
-TEST(MainWindow, SceneControlFillsTheWindowFromTheSeventeenthTick)
-{
+TEST(MainWindow, SceneControlFillsTheWindowFromTheSeventeenthTick) {
     WindowTest t;
     t.ShowStopped();
     const QRect initial = t.window->SceneWidget()->geometry();
@@ -457,8 +444,7 @@ void PrintTo(const EndRow& row, std::ostream* os) { *os << row.how; }
 class RunEnds : public testing::TestWithParam<EndRow> {};
 
 // Enter in a field no longer ends the run (window_extras_test.cpp).
-TEST_P(RunEnds, ByExitEscOrCloseBox)
-{
+TEST_P(RunEnds, ByExitEscOrCloseBox) {
     const std::string how = GetParam().how;
     WindowTest t;
     const int apartment = com::ApartmentInitCount();

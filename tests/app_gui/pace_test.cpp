@@ -33,8 +33,7 @@ void PrintTo(const PaceTextCase& c, std::ostream* out) { *out << '"' << c.text <
 
 class PaceTexts : public testing::TestWithParam<PaceTextCase> {};
 
-TEST_P(PaceTexts, ReadAndWrittenBack)
-{
+TEST_P(PaceTexts, ReadAndWrittenBack) {
     const PaceTextCase& c = GetParam();
     const std::optional<Pace> pace = ParsePace(c.text);
     ASSERT_EQ(pace.has_value(), c.valid);
@@ -46,27 +45,22 @@ TEST_P(PaceTexts, ReadAndWrittenBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Pace, PaceTexts,
-    testing::Values(PaceTextCase{"clock", true, {true, 1.0}},
-                    PaceTextCase{"1", true, {false, 1.0}},
+    testing::Values(PaceTextCase{"clock", true, {true, 1.0}}, PaceTextCase{"1", true, {false, 1.0}},
                     PaceTextCase{"0.25", true, {false, 0.25}},
-                    PaceTextCase{"4", true, {false, 4.0}},
-                    PaceTextCase{"2x", true, {false, 2.0}},
-                    PaceTextCase{"1.5", true, {false, 1.5}},
-                    PaceTextCase{"0.2", false, {}}, PaceTextCase{"4.01", false, {}},
-                    PaceTextCase{"1,5", false, {}}, PaceTextCase{"", false, {}},
-                    PaceTextCase{"Clock", false, {}}, PaceTextCase{"nan", false, {}},
-                    PaceTextCase{"2 ", false, {}}));
+                    PaceTextCase{"4", true, {false, 4.0}}, PaceTextCase{"2x", true, {false, 2.0}},
+                    PaceTextCase{"1.5", true, {false, 1.5}}, PaceTextCase{"0.2", false, {}},
+                    PaceTextCase{"4.01", false, {}}, PaceTextCase{"1,5", false, {}},
+                    PaceTextCase{"", false, {}}, PaceTextCase{"Clock", false, {}},
+                    PaceTextCase{"nan", false, {}}, PaceTextCase{"2 ", false, {}}));
 
-TEST(Pace, TickIntervalsAdvanceSixHundredthsOfASecondAtTheFactor)
-{
+TEST(Pace, TickIntervalsAdvanceSixHundredthsOfASecondAtTheFactor) {
     EXPECT_EQ(TickIntervalNs(Pace{}), 10 * kMs);
     EXPECT_EQ(TickIntervalNs(Pace{false, 1.0}), 60 * kMs);
     EXPECT_EQ(TickIntervalNs(Pace{false, 0.25}), 240 * kMs);
     EXPECT_EQ(TickIntervalNs(Pace{false, 4.0}), 15 * kMs);
 }
 
-TEST(Pace, NeighboursGoFromTheSlowestToTheClockAndStayAtTheEnds)
-{
+TEST(Pace, NeighboursGoFromTheSlowestToTheClockAndStayAtTheEnds) {
     Pace pace{false, 0.25};
     std::string seen = PaceLabel(pace);
     for (int i = 0; i < 7; ++i) {
@@ -83,15 +77,15 @@ TEST(Pace, NeighboursGoFromTheSlowestToTheClockAndStayAtTheEnds)
 class MapStore : public SettingsStore {
 public:
     std::string GetString(const std::string& section, const std::string& key,
-                          const std::string& defaultText) override
-    {
+                          const std::string& defaultText) override {
         const auto found = values.find({section, key});
         return found == values.end() ? defaultText : found->second;
     }
-    std::uint32_t GetInt(const std::string&, const std::string&, std::uint32_t n) override { return n; }
+    std::uint32_t GetInt(const std::string&, const std::string&, std::uint32_t n) override {
+        return n;
+    }
     bool WriteString(const std::string& section, const std::string& key,
-                     const std::string& text) override
-    {
+                     const std::string& text) override {
         values[{section, key}] = text;
         return true;
     }
@@ -100,8 +94,7 @@ public:
     std::map<std::pair<std::string, std::string>, std::string> values;
 };
 
-TEST(Pace, ChoiceIsKeptInItsOwnSectionAndAnUnreadableOneGivesTheClock)
-{
+TEST(Pace, ChoiceIsKeptInItsOwnSectionAndAnUnreadableOneGivesTheClock) {
     MapStore store;
     EXPECT_EQ(LoadPace(store), Pace{});
     SavePace(store, Pace{false, 0.5});
@@ -115,8 +108,7 @@ TEST(Pace, ChoiceIsKeptInItsOwnSectionAndAnUnreadableOneGivesTheClock)
 // In the per-user file the pace goes into a section of its own: every line of the crane's
 // sections stays as it was (QSettings writes the sections in its own order, as the
 // configuration dialog's saving does).
-TEST(Pace, SavedBesideTheCranesSectionsWithoutTouchingThem)
-{
+TEST(Pace, SavedBesideTheCranesSectionsWithoutTouchingThem) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("harbex.ini"));
@@ -136,7 +128,8 @@ TEST(Pace, SavedBesideTheCranesSectionsWithoutTouchingThem)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QList<QByteArray> before = crane.split('\n');
-    before << "[Clock]" << "PACE=2";
+    before << "[Clock]"
+           << "PACE=2";
     QList<QByteArray> after = text.split('\n');
     before.removeAll(QByteArray());
     after.removeAll(QByteArray());
@@ -151,8 +144,7 @@ TEST(Pace, SavedBesideTheCranesSectionsWithoutTouchingThem)
 // A fake clock that the test moves.
 struct FakeClock {
     long long now = 1000 * kSecond;
-    CPaceScheduler::NowSource Source()
-    {
+    CPaceScheduler::NowSource Source() {
         return [this] { return now; };
     }
 };
@@ -161,8 +153,7 @@ struct FakeClock {
 // tickCost), then draws a frame costing frameCost if a tick ran, then sleeps until the next
 // tick is due, waking `lateness` after it. Returns the ticks run.
 long long RunLoop(CPaceScheduler& scheduler, FakeClock& clock, long long duration,
-                  long long tickCost, long long frameCost, long long lateness)
-{
+                  long long tickCost, long long frameCost, long long lateness) {
     const long long end = clock.now + duration;
     long long ticks = 0;
     while (clock.now < end) {
@@ -182,8 +173,7 @@ struct SlowDrawCase {
     long long lateness;
 };
 
-void PrintTo(const SlowDrawCase& c, std::ostream* out)
-{
+void PrintTo(const SlowDrawCase& c, std::ostream* out) {
     *out << c.frameCost / kMs << " ms frames, " << c.lateness / kMs << " ms late";
 }
 
@@ -191,8 +181,7 @@ class SlowDraw : public testing::TestWithParam<SlowDrawCase> {};
 
 // However long a frame takes (up to the catch-up's reach), the clock pace runs 100 ticks a
 // second: a frame delays the ticks it overlaps but does not drop them.
-TEST_P(SlowDraw, DoesNotHoldBackTheClocksTicks)
-{
+TEST_P(SlowDraw, DoesNotHoldBackTheClocksTicks) {
     FakeClock clock;
     CPaceScheduler scheduler(clock.Source());
     scheduler.Start();
@@ -211,8 +200,7 @@ class RealTime : public testing::TestWithParam<double> {};
 
 // Over a fake minute with a late timer and slow frames, the simulated time (0.06 s a tick) is
 // the wall time times the factor, within the tick or two of the last turn: no drift.
-TEST_P(RealTime, FollowsTheClockWithoutDrift)
-{
+TEST_P(RealTime, FollowsTheClockWithoutDrift) {
     const double factor = GetParam();
     FakeClock clock;
     CPaceScheduler scheduler(clock.Source());
@@ -225,8 +213,7 @@ TEST_P(RealTime, FollowsTheClockWithoutDrift)
 
 INSTANTIATE_TEST_SUITE_P(Pace, RealTime, testing::Values(0.25, 0.5, 1.0, 1.5, 2.0, 4.0));
 
-TEST(PaceScheduler, AfterAStallCatchesUpAFewTicksOnly)
-{
+TEST(PaceScheduler, AfterAStallCatchesUpAFewTicksOnly) {
     FakeClock clock;
     CPaceScheduler scheduler(clock.Source());
     scheduler.SetPace(Pace{false, 1.0});
@@ -238,8 +225,7 @@ TEST(PaceScheduler, AfterAStallCatchesUpAFewTicksOnly)
     EXPECT_EQ(scheduler.TakeDueTicks(), 1);
 }
 
-TEST(PaceScheduler, PauseStopsTheTicksAndEachStepIsOneTick)
-{
+TEST(PaceScheduler, PauseStopsTheTicksAndEachStepIsOneTick) {
     FakeClock clock;
     CPaceScheduler scheduler(clock.Source());
     scheduler.Start();
@@ -266,16 +252,14 @@ struct OptionsCase {
     std::optional<Pace> pace;
 };
 
-void PrintTo(const OptionsCase& c, std::ostream* out)
-{
+void PrintTo(const OptionsCase& c, std::ostream* out) {
     for (const std::string& a : c.arguments)
         *out << a << ' ';
 }
 
 class Options : public testing::TestWithParam<OptionsCase> {};
 
-TEST_P(Options, ReadFromTheTable)
-{
+TEST_P(Options, ReadFromTheTable) {
     const OptionsCase& c = GetParam();
     std::string error;
     const WindowOptions options = ParseWindowOptions(c.arguments, &error);
@@ -288,19 +272,19 @@ TEST_P(Options, ReadFromTheTable)
 
 INSTANTIATE_TEST_SUITE_P(
     WindowOptions, Options,
-    testing::Values(
-        OptionsCase{{}, "", false, std::nullopt},
-        OptionsCase{{"--stats"}, "", true, std::nullopt},
-        OptionsCase{{"--pace", "clock", "--stats"}, "", true, Pace{}},
-        OptionsCase{{"--pace=0.5"}, "", false, Pace{false, 0.5}},
-        OptionsCase{{"--pace"}, "--pace needs clock|FACTOR", false, std::nullopt},
-        OptionsCase{{"--pace", "9"}, "--pace: \"9\" is not clock or a factor 0.25 to 4", false,
-                    std::nullopt},
-        OptionsCase{{"--stats=1"}, "--stats takes no value", false, std::nullopt},
-        OptionsCase{{"--fast"}, "unknown option --fast", false, std::nullopt}));
+    testing::Values(OptionsCase{{}, "", false, std::nullopt},
+                    OptionsCase{{"--stats"}, "", true, std::nullopt},
+                    OptionsCase{{"--pace", "clock", "--stats"}, "", true, Pace{}},
+                    OptionsCase{{"--pace=0.5"}, "", false, Pace{false, 0.5}},
+                    OptionsCase{{"--pace"}, "--pace needs clock|FACTOR", false, std::nullopt},
+                    OptionsCase{{"--pace", "9"},
+                                "--pace: \"9\" is not clock or a factor 0.25 to 4",
+                                false,
+                                std::nullopt},
+                    OptionsCase{{"--stats=1"}, "--stats takes no value", false, std::nullopt},
+                    OptionsCase{{"--fast"}, "unknown option --fast", false, std::nullopt}));
 
-TEST(WindowOptions, HelpHasALinePerOption)
-{
+TEST(WindowOptions, HelpHasALinePerOption) {
     const std::string help = WindowOptionsHelp();
     for (const WindowOption& option : kWindowOptions)
         EXPECT_NE(help.find(std::string("  ") + option.name), std::string::npos) << option.name;

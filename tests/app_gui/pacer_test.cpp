@@ -25,8 +25,7 @@ namespace {
 constexpr long long kMs = 1'000'000;
 
 // A shown, active window with its clock running.
-void ShowRunning(WindowTest& t)
-{
+void ShowRunning(WindowTest& t) {
     t.window->show();
     QApplication::setActiveWindow(t.window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(t.window.get()));
@@ -34,8 +33,7 @@ void ShowRunning(WindowTest& t)
 
 std::string TimeText(const WindowTest& t) { return t.Text(CHarbexDlg::kSimulationTime); }
 
-TEST(Pacer, SpacePausesTheClockAndTheStepKeyRunsExactlyOneTick)
-{
+TEST(Pacer, SpacePausesTheClockAndTheStepKeyRunsExactlyOneTick) {
     WindowTest t;
     ShowRunning(t);
     QTRY_VERIFY_WITH_TIMEOUT(t.window->SimTime() > 0.1, 5000);
@@ -65,16 +63,14 @@ TEST(Pacer, SpacePausesTheClockAndTheStepKeyRunsExactlyOneTick)
     t.window->Clock()->stop();
 }
 
-TEST(Pacer, StepKeyDoesNothingWhileRunning)
-{
+TEST(Pacer, StepKeyDoesNothingWhileRunning) {
     WindowTest t;
     t.ShowStopped();
     t.window->Pacer()->Step();
     EXPECT_EQ(t.window->SimTime(), 0.0);
 }
 
-TEST(Pacer, ConfigurationDialogWorksWhilePaused)
-{
+TEST(Pacer, ConfigurationDialogWorksWhilePaused) {
     WindowTest t;
     ShowRunning(t);
     t.window->Pacer()->SetPaused(true);
@@ -98,8 +94,7 @@ TEST(Pacer, ConfigurationDialogWorksWhilePaused)
     EXPECT_TRUE(t.window->Pacer()->Paused());
 }
 
-TEST(Pacer, PaceKeysGoSlowerAndFasterAndTheChoiceIsPassedOn)
-{
+TEST(Pacer, PaceKeysGoSlowerAndFasterAndTheChoiceIsPassedOn) {
     WindowTest t;
     ShowRunning(t);
     CSimulationPacer* pacer = t.window->Pacer();
@@ -124,8 +119,7 @@ TEST(Pacer, PaceKeysGoSlowerAndFasterAndTheChoiceIsPassedOn)
 
 // The pacer on a fake clock, with every frame after a turn taking 45 ms: the clock pace still
 // runs 100 ticks a second.
-TEST(Pacer, SlowFramesDoNotHoldBackTheTicks)
-{
+TEST(Pacer, SlowFramesDoNotHoldBackTheTicks) {
     QWidget window;
     long long now = 0;
     long long ticks = 0;

@@ -25,8 +25,7 @@ using apptest::WindowTest;
 namespace {
 
 // The model as at process start, on every default.
-void RestartCrane()
-{
+void RestartCrane() {
     apptest::LoadDefaultParameters();
     theCraneData = CraneData{};
 }
@@ -34,8 +33,7 @@ void RestartCrane()
 OwnedFile Create(const std::string& path) { return OwnedFile(std::fopen(path.c_str(), "wb")); }
 
 // One column of a trace, by its header name.
-std::vector<double> Column(const std::string& trace, const std::string& name)
-{
+std::vector<double> Column(const std::string& trace, const std::string& name) {
     const std::vector<std::string> lines = Lines(trace);
     const std::vector<std::string> header = Split(lines.at(0));
     const auto at = std::find(header.begin(), header.end(), name) - header.begin();
@@ -48,8 +46,7 @@ std::vector<double> Column(const std::string& trace, const std::string& name)
 constexpr int kTicks = 700;
 
 // Keys held and pressed over the run, a typed Mass, a changed drive value and a Reset.
-void DriveByKeys(WindowTest& t)
-{
+void DriveByKeys(WindowTest& t) {
     CHarbexDlg* w = t.window.get();
     auto hold = [&](Qt::Key key, int ticks, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyPress(w, key, modifiers);
@@ -57,12 +54,12 @@ void DriveByKeys(WindowTest& t)
         QTest::keyRelease(w, key, modifiers);
     };
     t.Ticks(10);
-    hold(Qt::Key_Right, 150);   // trolley out
-    hold(Qt::Key_Up, 120);      // hoist up
+    hold(Qt::Key_Right, 150);                          // trolley out
+    hold(Qt::Key_Up, 120);                             // hoist up
     QTest::keyClick(w, Qt::Key_1, Qt::ShiftModifier);  // button 1 latched
     QTest::keyClick(w, Qt::Key_E);
     QTest::keyClick(w, Qt::Key_E);
-    hold(Qt::Key_A, 60);        // trolley in, skewed
+    hold(Qt::Key_A, 60);  // trolley in, skewed
     QLineEdit* mass = w->Field(CHarbexDlg::kLoadMass);
     mass->setFocus();
     mass->selectAll();
@@ -71,14 +68,13 @@ void DriveByKeys(WindowTest& t)
     theCraneParameters.ks = 1.5e7;
     theCraneParameters.txAccel = 1.25;
     w->SceneWidget()->setFocus();
-    hold(Qt::Key_S, 80);        // hoist down
+    hold(Qt::Key_S, 80);  // hoist down
     QTest::mouseClick(w->Control<QPushButton>(CHarbexDlg::kReset), Qt::LeftButton);
     hold(Qt::Key_D, 100);
     t.Ticks(kTicks - 10 - 150 - 120 - 60 - 80 - 100);
 }
 
-TEST(RecordReplay, KeysRecordedInTheWindowGiveHarbexSimTheIdenticalTrace)
-{
+TEST(RecordReplay, KeysRecordedInTheWindowGiveHarbexSimTheIdenticalTrace) {
     SimFolder folder;
     RestartCrane();
     {
@@ -92,7 +88,8 @@ TEST(RecordReplay, KeysRecordedInTheWindowGiveHarbexSimTheIdenticalTrace)
     }
     const std::string recording = folder.Read("run.csv");
     EXPECT_EQ(Lines(recording).at(0), "tick,x,y,slider,b1,b2,b3,b4,reset,mass,cgz,set");
-    EXPECT_NE(recording.find(",31000,0,TXACCEL=1.25;KS=15000000\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find(",31000,0,TXACCEL=1.25;KS=15000000\n"), std::string::npos)
+        << recording;
     const std::string windowTrace = folder.Read("window.trace");
     ASSERT_EQ(Lines(windowTrace).size(), kTicks + 1u);
 

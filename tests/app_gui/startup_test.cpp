@@ -28,8 +28,7 @@
 
 namespace {
 
-bool JoystickPresent()
-{
+bool JoystickPresent() {
     JoystickSample sample;
     JoystickDevice& device = DefaultJoystickDevice();
     return device.Read(0, sample) == kJoystickOk || device.Read(1, sample) == kJoystickOk;
@@ -38,8 +37,7 @@ bool JoystickPresent()
 // Polls for the modal window on top and hands it to act.
 class ModalDriver {
 public:
-    explicit ModalDriver(std::function<void(QWidget*)> act) : act_(std::move(act))
-    {
+    explicit ModalDriver(std::function<void(QWidget*)> act) : act_(std::move(act)) {
         timer_.setInterval(50);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget())
@@ -53,14 +51,12 @@ private:
     std::function<void(QWidget*)> act_;
 };
 
-std::string ReadAll(const QString& path)
-{
+std::string ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
-TEST(StartUp, RunsTheMainWindowOnTheUsersSettings)
-{
+TEST(StartUp, RunsTheMainWindowOnTheUsersSettings) {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
@@ -131,8 +127,7 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings)
     EXPECT_EQ(com::ApartmentInitCount(), apartment);
 }
 
-TEST(StartUpDeathTest, AnsweringNoEndsTheProcessBeforeAnyWindowShows)
-{
+TEST(StartUpDeathTest, AnsweringNoEndsTheProcessBeforeAnyWindowShows) {
     if (JoystickPresent())
         GTEST_SKIP() << "a joystick is attached, so there is no question to answer";
     GTEST_FLAG_SET(death_test_style, "threadsafe");

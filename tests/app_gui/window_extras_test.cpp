@@ -44,14 +44,12 @@ using apptest::WindowTest;
 namespace {
 
 // The model as at process start, so that a window's run and a harbex-sim run begin alike.
-void RestartModel()
-{
+void RestartModel() {
     apptest::LoadDefaultParameters();
     theCraneData = CraneData{};
 }
 
-std::vector<std::string> LinesOf(const std::string& text)
-{
+std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -59,8 +57,7 @@ std::vector<std::string> LinesOf(const std::string& text)
     return lines;
 }
 
-std::vector<double> Columns(const std::string& line)
-{
+std::vector<double> Columns(const std::string& line) {
     std::vector<double> values;
     std::istringstream in(line);
     for (std::string cell; std::getline(in, cell, ',');)
@@ -68,8 +65,7 @@ std::vector<double> Columns(const std::string& line)
     return values;
 }
 
-std::string ReadFile(const QString& path)
-{
+std::string ReadFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -78,8 +74,7 @@ std::string ReadFile(const QString& path)
 
 // The window's plots against a headless run of the same input: the plotted window, saved as
 // CSV, is the trace's last rows byte for byte, and each series is its trace column.
-TEST(WindowPlots, PlottedSeriesAreTheTracesColumns)
-{
+TEST(WindowPlots, PlottedSeriesAreTheTracesColumns) {
     constexpr int kTicks = 1100;  // 66 s: longer than the 60 s window, so the oldest rows go
     WindowTest t;
     RestartModel();
@@ -158,7 +153,8 @@ TEST(WindowPlots, PlottedSeriesAreTheTracesColumns)
         for (qsizetype i = 0; i < points.size(); ++i) {
             const auto row = byTime.find(points[i].x());
             ASSERT_NE(row, byTime.end()) << title << " point " << i;
-            ASSERT_EQ(points[i].y(), row->second[static_cast<std::size_t>(s.column)]) << title << " point " << i;
+            ASSERT_EQ(points[i].y(), row->second[static_cast<std::size_t>(s.column)])
+                << title << " point " << i;
             if (i > 0) {
                 ASSERT_LT(points[i - 1].x(), points[i].x()) << title;
             }
@@ -176,8 +172,7 @@ TEST(WindowPlots, PlottedSeriesAreTheTracesColumns)
             << CPlotPanel::TitleOf(q).toStdString();
 }
 
-TEST(WindowPlots, PixelPointsKeepEveryRowOrEachPixelsExtremes)
-{
+TEST(WindowPlots, PixelPointsKeepEveryRowOrEachPixelsExtremes) {
     std::vector<TraceRow> rows;
     for (int tick = 1; tick <= 200; ++tick) {
         TraceRow row;
@@ -189,7 +184,8 @@ TEST(WindowPlots, PixelPointsKeepEveryRowOrEachPixelsExtremes)
     const QList<QPointF> all = CPlotPanel::PixelPoints(rows, CPlotPanel::kSwing, 0.0, 12.0, 100);
     ASSERT_EQ(all.size(), 200);
     for (int i = 0; i < 200; ++i)
-        EXPECT_EQ(all[i], QPointF(rows[static_cast<std::size_t>(i)].time, rows[static_cast<std::size_t>(i)].swing));
+        EXPECT_EQ(all[i], QPointF(rows[static_cast<std::size_t>(i)].time,
+                                  rows[static_cast<std::size_t>(i)].swing));
     // Ten pixels: at most two points each, in time order, the spike among them.
     const QList<QPointF> few = CPlotPanel::PixelPoints(rows, CPlotPanel::kSwing, 0.0, 12.0, 10);
     EXPECT_LE(few.size(), 22);
@@ -199,8 +195,7 @@ TEST(WindowPlots, PixelPointsKeepEveryRowOrEachPixelsExtremes)
         EXPECT_LT(few[i - 1].x(), few[i].x());
 }
 
-TEST(WindowPlots, RedrawOnlyForNewRowsAndAfreshOnReset)
-{
+TEST(WindowPlots, RedrawOnlyForNewRowsAndAfreshOnReset) {
     WindowTest t;
     t.ShowStopped();
     CWindowExtras* extras = t.window->Extras();
@@ -232,8 +227,7 @@ TEST(WindowPlots, RedrawOnlyForNewRowsAndAfreshOnReset)
     EXPECT_EQ(picture.size(), plots->size() * plots->devicePixelRatioF());
 }
 
-TEST(WindowPlots, KeyAndMenuShowThemAndTheChoiceIsRemembered)
-{
+TEST(WindowPlots, KeyAndMenuShowThemAndTheChoiceIsRemembered) {
     {
         WindowTest t;
         t.ShowStopped();
@@ -293,8 +287,7 @@ struct LampRow {
 };
 
 // Swing while button 1 is held, skew while 2 is held, sway while 3 is released.
-TEST(WindowLamps, FollowTheButtonsAsTheModelSwitches)
-{
+TEST(WindowLamps, FollowTheButtonsAsTheModelSwitches) {
     WindowTest t;
     theCraneParameters.swing = 1;
     theCraneParameters.swingMode = 1;
@@ -304,7 +297,7 @@ TEST(WindowLamps, FollowTheButtonsAsTheModelSwitches)
     theCraneParameters.swayMode = 0;
     t.ShowStopped();
     const LampRow script[] = {
-        {0b0000, false, false, true}, {0b0001, true, false, true}, {0b0011, true, true, true},
+        {0b0000, false, false, true}, {0b0001, true, false, true},   {0b0011, true, true, true},
         {0b0110, false, true, false}, {0b0100, false, false, false}, {0b0000, false, false, true},
     };
     CControllerLamps* lamps = t.window->Extras()->Lamps();
@@ -328,21 +321,21 @@ TEST(WindowLamps, FollowTheButtonsAsTheModelSwitches)
     EXPECT_TRUE(lamps->Caption(CControllerLamps::kSwing).contains("no button"));
 }
 
-TEST(WindowReadouts, UnitsEverywhereReadOnlyAndCopyable)
-{
+TEST(WindowReadouts, UnitsEverywhereReadOnlyAndCopyable) {
     WindowTest t;
     t.ShowStopped();
     const struct {
         int id;
         const char* unit;
-    } readouts[] = {{1008, "[m]"}, {1007, "[m]"}, {1005, "[m]"}, {1004, "[rad]"},
-                    {1001, "[rad]"}, {1006, "[s]"}};
+    } readouts[] = {{1008, "[m]"},   {1007, "[m]"},   {1005, "[m]"},
+                    {1004, "[rad]"}, {1001, "[rad]"}, {1006, "[s]"}};
     t.Ticks(3);
     for (const auto& r : readouts) {
         QLineEdit* field = t.window->Field(r.id);
         ASSERT_NE(field, nullptr) << r.id;
         EXPECT_TRUE(field->isReadOnly()) << r.id;
-        EXPECT_TRUE(field->toolTip().contains(r.unit)) << r.id << " " << field->toolTip().toStdString();
+        EXPECT_TRUE(field->toolTip().contains(r.unit))
+            << r.id << " " << field->toolTip().toStdString();
         const QString before = field->text();
         QTest::keyClicks(field, "12");
         EXPECT_EQ(field->text(), before) << r.id;
@@ -362,11 +355,11 @@ TEST(WindowReadouts, UnitsEverywhereReadOnlyAndCopyable)
 
     // The slider's angle beside it.
     t.window->m_slider->setValue(-7);
-    EXPECT_TRUE(t.window->Extras()->SliderValue()->text().startsWith(QString::fromUtf8("-7\u00b0")));
+    EXPECT_TRUE(
+        t.window->Extras()->SliderValue()->text().startsWith(QString::fromUtf8("-7\u00b0")));
 }
 
-TEST(WindowReadouts, MassAndCgInUseBesideTheTypedValues)
-{
+TEST(WindowReadouts, MassAndCgInUseBesideTheTypedValues) {
     WindowTest t;
     t.ShowStopped();
     t.Ticks(30);
@@ -390,8 +383,7 @@ void PrintTo(const TextRow& row, std::ostream* os) { *os << '"' << row.text << '
 
 class NumberMarking : public testing::TestWithParam<TextRow> {};
 
-TEST_P(NumberMarking, FieldsWhoseTextIsNotANumberAreMarked)
-{
+TEST_P(NumberMarking, FieldsWhoseTextIsNotANumberAreMarked) {
     WindowTest t;
     t.ShowStopped();
     for (int id : {CHarbexDlg::kLoadMass, CHarbexDlg::kLoadCgZ}) {
@@ -399,8 +391,8 @@ TEST_P(NumberMarking, FieldsWhoseTextIsNotANumberAreMarked)
         field->setText(QString::fromUtf8(GetParam().text));
         EXPECT_EQ(CWindowExtras::MarkedAsNotANumber(field), !GetParam().number) << id;
         // The value used is still the conversion's.
-        const double used = id == CHarbexDlg::kLoadMass ? theCraneParameters.loadMass
-                                                        : theCraneParameters.loadCgZ;
+        const double used =
+            id == CHarbexDlg::kLoadMass ? theCraneParameters.loadMass : theCraneParameters.loadCgZ;
         EXPECT_EQ(used, TextToNumber(GetParam().text));
         field->setText("5");
         EXPECT_FALSE(CWindowExtras::MarkedAsNotANumber(field));
@@ -414,8 +406,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumberMarking,
                                          TextRow{"0,5", false}, TextRow{"", false},
                                          TextRow{"1e", false}, TextRow{"-", false}));
 
-TEST(WindowKeys, EnterInAFieldAppliesItAndTheRunGoesOn)
-{
+TEST(WindowKeys, EnterInAFieldAppliesItAndTheRunGoesOn) {
     for (int id : {CHarbexDlg::kLoadMass, CHarbexDlg::kLoadCgZ}) {
         WindowTest t;
         bool openAfterEnter = false;
@@ -428,19 +419,19 @@ TEST(WindowKeys, EnterInAFieldAppliesItAndTheRunGoesOn)
             QTest::keyClick(field, Qt::Key_Enter);
             QTimer::singleShot(100, [&] {
                 openAfterEnter = t.window->isVisible();
-                QTest::mouseClick(t.window->Control<QPushButton>(CHarbexDlg::kExit), Qt::LeftButton);
+                QTest::mouseClick(t.window->Control<QPushButton>(CHarbexDlg::kExit),
+                                  Qt::LeftButton);
             });
         });
         EXPECT_EQ(t.window->exec(), QDialog::Accepted);
         EXPECT_TRUE(openAfterEnter) << id;
-        const double value = id == CHarbexDlg::kLoadMass ? theCraneParameters.loadMass
-                                                         : theCraneParameters.loadCgZ;
+        const double value =
+            id == CHarbexDlg::kLoadMass ? theCraneParameters.loadMass : theCraneParameters.loadCgZ;
         EXPECT_EQ(value, 2.0) << id;
     }
 }
 
-TEST(WindowSize, MinimumSizeKeepsEveryControlInSight)
-{
+TEST(WindowSize, MinimumSizeKeepsEveryControlInSight) {
     WindowTest t;
     t.ShowStopped();
     for (bool plots : {false, true}) {
@@ -464,8 +455,7 @@ TEST(WindowSize, MinimumSizeKeepsEveryControlInSight)
     }
 }
 
-TEST(WindowErrors, TickErrorClearsOnTheFirstGoodTickAndShowsAgainLater)
-{
+TEST(WindowErrors, TickErrorClearsOnTheFirstGoodTickAndShowsAgainLater) {
     static apptest::FailingBrowserSite site;
     WindowTest t(&site);
     t.ShowStopped();
@@ -491,8 +481,7 @@ void PrintTo(const AnswerRow& row, std::ostream* os) { *os << row.press; }
 
 class JoystickQuestion : public testing::TestWithParam<AnswerRow> {};
 
-TEST_P(JoystickQuestion, OnlyYesAndNoAnswerIt)
-{
+TEST_P(JoystickQuestion, OnlyYesAndNoAnswerIt) {
     bool stillAsking = false;
     QTimer::singleShot(150, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

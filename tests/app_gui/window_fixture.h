@@ -16,8 +16,7 @@ namespace apptest {
 // A stick whose raw sample the test sets; it can stop answering.
 class FakeJoystickDevice : public JoystickDevice {
 public:
-    std::uint32_t Read(std::uint32_t number, JoystickSample& out) override
-    {
+    std::uint32_t Read(std::uint32_t number, JoystickSample& out) override {
         ++reads;
         if (!working || number != 0)
             return kJoystickInvalidNumber;

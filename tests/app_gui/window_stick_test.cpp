@@ -16,8 +16,7 @@ namespace {
 
 class WindowStickTest : public SdlStickTest {
 protected:
-    void Open()
-    {
+    void Open() {
         apptest::LoadDefaultParameters();
         window = std::make_unique<CHarbexDlg>(device, [this](QWidget* parent) {
             return SceneControl{new QWidget(parent), &standin};
@@ -26,14 +25,12 @@ protected:
         window->show();
         window->Clock()->stop();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         window.reset();
         theMainDialog = nullptr;
         SdlStickTest::TearDown();
     }
-    const OperatorInput& Tick()
-    {
+    const OperatorInput& Tick() {
         window->OnTimer();
         return window->TickInput().LastInput();
     }
@@ -42,8 +39,7 @@ protected:
     std::unique_ptr<CHarbexDlg> window;
 };
 
-TEST_F(WindowStickTest, GameControllerPluggedInMidRunDrivesUnpluggedRestsAndReplugged)
-{
+TEST_F(WindowStickTest, GameControllerPluggedInMidRunDrivesUnpluggedRestsAndReplugged) {
     Open();  // no stick: the question, answered Yes, and the keyboard
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(Tick().x, 0.0);
@@ -52,9 +48,10 @@ TEST_F(WindowStickTest, GameControllerPluggedInMidRunDrivesUnpluggedRestsAndRepl
     VirtualStick& pad = AttachPad();
     Tick();
     EXPECT_EQ(window->TickInput().NoticeText(), "Game controller 'test pad' plugged in");
-    EXPECT_EQ(window->TickInput().Legend()->Source(), "game controller 'test pad' and the keyboard");
+    EXPECT_EQ(window->TickInput().Legend()->Source(),
+              "game controller 'test pad' and the keyboard");
     Axes(pad, {0, 0, 32767, 0, -32768, -32768});  // left stick right: trolley out
-    Buttons(pad, {1}, 6);                        // B: button 2
+    Buttons(pad, {1}, 6);                         // B: button 2
     const OperatorInput& driven = Tick();
     EXPECT_NEAR(driven.y, -1.0, 1e-4);
     EXPECT_EQ(driven.buttons[1], 1);
@@ -87,8 +84,7 @@ TEST_F(WindowStickTest, GameControllerPluggedInMidRunDrivesUnpluggedRestsAndRepl
     EXPECT_EQ(back.y, 0.0);
 }
 
-TEST_F(WindowStickTest, JoystickUnpluggedAndPluggedInAgainMidRun)
-{
+TEST_F(WindowStickTest, JoystickUnpluggedAndPluggedInAgainMidRun) {
     VirtualStick& stick = Attach(3, 4);
     Open();
     EXPECT_TRUE(questions.empty());
@@ -98,7 +94,8 @@ TEST_F(WindowStickTest, JoystickUnpluggedAndPluggedInAgainMidRun)
     Tick();
     const OperatorInput& rest = Tick();
     EXPECT_EQ(rest.y, 0.0);
-    EXPECT_EQ(window->TickInput().NoticeText(), "Joystick 'test stick' unplugged: the stick is at rest");
+    EXPECT_EQ(window->TickInput().NoticeText(),
+              "Joystick 'test stick' unplugged: the stick is at rest");
     VirtualStick& again = Attach(3, 4);
     Tick();
     EXPECT_EQ(window->TickInput().NoticeText(), "Joystick 'test stick' plugged in");

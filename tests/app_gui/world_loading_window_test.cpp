@@ -21,8 +21,7 @@ namespace {
 // A stick at rest.
 class RestingStick : public JoystickDevice {
 public:
-    std::uint32_t Read(std::uint32_t number, JoystickSample& out) override
-    {
+    std::uint32_t Read(std::uint32_t number, JoystickSample& out) override {
         if (number != 0)
             return kJoystickInvalidNumber;
         out = JoystickSample{32768, 32768, 32768, 0};
@@ -31,8 +30,7 @@ public:
 };
 
 // Near the node limit: 33,000 boxes (99,001 nodes), read for a good part of a second or more.
-QByteArray LargeWorld()
-{
+QByteArray LargeWorld() {
     QByteArray text("#VRML V2.0 utf8\nGroup { children [\n");
     for (int i = 0; i < 33000; ++i)
         text += "Transform { translation " + QByteArray::number(i % 100) + " " +
@@ -41,8 +39,7 @@ QByteArray LargeWorld()
     return text;
 }
 
-TEST(WindowWhileAWorldLoads, ClockTicksAndEscEndsTheRun)
-{
+TEST(WindowWhileAWorldLoads, ClockTicksAndEscEndsTheRun) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     {

@@ -62,7 +62,8 @@ void ExpectCaptionUncut(const QWidget* w, const std::string& caption) {
         option.initFrom(button);
         option.text = button->text();
         option.features = QStyleOptionButton::AutoDefaultButton;
-        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         EXPECT_LE(fm.horizontalAdvance(button->text()), contents.width());
         EXPECT_LE(fm.height(), button->height());
     } else if (auto label = qobject_cast<const QLabel*>(w)) {
@@ -121,15 +122,14 @@ TEST_P(BuilderLayout, CaptionsUncutAndNoControlsOverlap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, BuilderLayout,
-                         testing::Values(FontCase{102, "DejaVu Sans", 8}, FontCase{132, "DejaVu Sans", 8},
-                                         FontCase{133, "DejaVu Sans", 8},
-                                         FontCase{102, "Nimbus Sans Narrow", 8},
-                                         FontCase{132, "Nimbus Sans Narrow", 8},
-                                         FontCase{133, "Nimbus Sans Narrow", 8},
-                                         FontCase{102, "DejaVu Serif", 12}, FontCase{132, "DejaVu Serif", 12},
-                                         FontCase{133, "DejaVu Serif", 12}),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, BuilderLayout,
+    testing::Values(FontCase{102, "DejaVu Sans", 8}, FontCase{132, "DejaVu Sans", 8},
+                    FontCase{133, "DejaVu Sans", 8}, FontCase{102, "Nimbus Sans Narrow", 8},
+                    FontCase{132, "Nimbus Sans Narrow", 8}, FontCase{133, "Nimbus Sans Narrow", 8},
+                    FontCase{102, "DejaVu Serif", 12}, FontCase{132, "DejaVu Serif", 12},
+                    FontCase{133, "DejaVu Serif", 12}),
+    Name);
 
 TEST(Builder, WidgetKindsAndStylesFollowTheTemplate) {
     TemplateDialog dialog(102);
@@ -137,12 +137,23 @@ TEST(Builder, WidgetKindsAndStylesFollowTheTemplate) {
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         const QWidget* w = dialog.ControlsInOrder()[i];
         switch (t.controls[i].kind) {
-        case ControlKind::PushButton: EXPECT_NE(qobject_cast<const QPushButton*>(w), nullptr) << i; break;
-        case ControlKind::Label: EXPECT_NE(qobject_cast<const QLabel*>(w), nullptr) << i; break;
-        case ControlKind::EditField: EXPECT_NE(qobject_cast<const QLineEdit*>(w), nullptr) << i; break;
-        case ControlKind::GroupBox: EXPECT_NE(qobject_cast<const QGroupBox*>(w), nullptr) << i; break;
-        case ControlKind::Trackbar: EXPECT_NE(qobject_cast<const QSlider*>(w), nullptr) << i; break;
-        default: break;
+        case ControlKind::PushButton:
+            EXPECT_NE(qobject_cast<const QPushButton*>(w), nullptr) << i;
+            break;
+        case ControlKind::Label:
+            EXPECT_NE(qobject_cast<const QLabel*>(w), nullptr) << i;
+            break;
+        case ControlKind::EditField:
+            EXPECT_NE(qobject_cast<const QLineEdit*>(w), nullptr) << i;
+            break;
+        case ControlKind::GroupBox:
+            EXPECT_NE(qobject_cast<const QGroupBox*>(w), nullptr) << i;
+            break;
+        case ControlKind::Trackbar:
+            EXPECT_NE(qobject_cast<const QSlider*>(w), nullptr) << i;
+            break;
+        default:
+            break;
         }
     }
     EXPECT_TRUE(dialog.Control<QPushButton>(1)->isDefault());
@@ -183,12 +194,16 @@ TEST(Builder, FramesAndPicturesLieBeneathTheControls) {
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         const int index = at(dialog.ControlsInOrder()[i]);
         switch (t.controls[i].kind) {
-        case ControlKind::Picture: lastPicture = std::max(lastPicture, index); break;
+        case ControlKind::Picture:
+            lastPicture = std::max(lastPicture, index);
+            break;
         case ControlKind::GroupBox:
             firstFrame = std::min(firstFrame, index);
             lastFrame = std::max(lastFrame, index);
             break;
-        default: firstControl = std::min(firstControl, index); break;
+        default:
+            firstControl = std::min(firstControl, index);
+            break;
         }
     }
     EXPECT_LT(lastPicture, firstFrame);
@@ -200,7 +215,8 @@ TEST(Builder, ButtonOneAcceptsButtonTwoAndEscapeReject) {
         int button;  // 0: the Esc key
         int result;
     };
-    for (const Case c : {Case{1, QDialog::Accepted}, Case{2, QDialog::Rejected}, Case{0, QDialog::Rejected}}) {
+    for (const Case c :
+         {Case{1, QDialog::Accepted}, Case{2, QDialog::Rejected}, Case{0, QDialog::Rejected}}) {
         TemplateDialog dialog(133);
         dialog.show();
         QSignalSpy finished(&dialog, &QDialog::finished);

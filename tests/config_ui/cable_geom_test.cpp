@@ -21,8 +21,8 @@ struct Shown {
 TEST_F(CablingDialog, DefaultGeometryInThreeDigits) {
     CCableGeom dialog;
     dialog.show();
-    for (const Shown s : {Shown{1034, "1.3"}, Shown{1035, "5.78"}, Shown{1036, "5.38"}, Shown{1039, "0.8"},
-                          Shown{1037, "5.55"}, Shown{1038, "5.35"}}) {
+    for (const Shown s : {Shown{1034, "1.3"}, Shown{1035, "5.78"}, Shown{1036, "5.38"},
+                          Shown{1039, "0.8"}, Shown{1037, "5.55"}, Shown{1038, "5.35"}}) {
         EXPECT_EQ(Field(dialog, s.id)->text(), s.text) << s.id;
     }
 }
@@ -96,7 +96,7 @@ TEST_F(CablingDialog, OnlyTheFirstNineteenCharactersAreRead) {
         {1040, &CraneParameters::ks, "2000000000000000000", 2.0e18},   // 19 digits: all read
         {1040, &CraneParameters::ks, "20000000000000000000", 2.0e18},  // the 20th is not
         {1041, &CraneParameters::ds, "0.00000000000000000123", 0.0},   // cut before the digits
-        {1041, &CraneParameters::ds, "  1.50000000000000e3", 1.5},  // cut after the "e"
+        {1041, &CraneParameters::ds, "  1.50000000000000e3", 1.5},     // cut after the "e"
     };
     CCableGeom dialog;
     dialog.show();
@@ -139,7 +139,8 @@ TEST_F(CablingDialog, StiffnessOrDampingThatRunAwayAreMarkedAndTaken) {
         const char* text;
         bool runsAway;
     };
-    for (const Typed t : {Typed{"0", true}, Typed{"-5", true}, Typed{"1e999", true}, Typed{"3e7", false}}) {
+    for (const Typed t :
+         {Typed{"0", true}, Typed{"-5", true}, Typed{"1e999", true}, Typed{"3e7", false}}) {
         SelectAll(stiffness);
         QTest::keyClicks(stiffness, t.text);
         EXPECT_EQ(stiffness->property("runsAway").toBool(), t.runsAway) << t.text;

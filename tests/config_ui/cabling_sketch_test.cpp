@@ -22,7 +22,8 @@ bool Dark(const QImage& image, int x, int y) {
 }
 
 // The share of positions along a line that are dark, best line of the band.
-double BestCover(int bandFrom, int bandTo, int along0, int along1, const std::function<bool(int, int)>& dark) {
+double BestCover(int bandFrom, int bandTo, int along0, int along1,
+                 const std::function<bool(int, int)>& dark) {
     double best = 0.0;
     for (int b = bandFrom; b <= bandTo; ++b) {
         int hits = 0;
@@ -58,9 +59,10 @@ TEST_P(SketchFields, GeometryFieldsLieOnTheirArrows) {
     const int bandY = static_cast<int>(8 * sy) + 1;
     const int bandX = static_cast<int>(10 * sx) + 1;
 
-    for (const FieldOnArrow f : {FieldOnArrow{1035, Arrow::Below}, FieldOnArrow{1037, Arrow::Below},
-                                 FieldOnArrow{1036, Arrow::Above}, FieldOnArrow{1038, Arrow::Above},
-                                 FieldOnArrow{1034, Arrow::Left}, FieldOnArrow{1039, Arrow::Left}}) {
+    for (const FieldOnArrow f :
+         {FieldOnArrow{1035, Arrow::Below}, FieldOnArrow{1037, Arrow::Below},
+          FieldOnArrow{1036, Arrow::Above}, FieldOnArrow{1038, Arrow::Above},
+          FieldOnArrow{1034, Arrow::Left}, FieldOnArrow{1039, Arrow::Left}}) {
         const QRect r = dialog.ControlWidget(f.id)->geometry().translated(-picture->pos());
         SCOPED_TRACE(f.id);
         switch (f.arrow) {

@@ -48,9 +48,11 @@ protected:
         while (!file.atEnd()) {
             const QByteArray line = file.readLine().trimmed();
             if (line.startsWith('[') && line.endsWith(']')) {
-                section = QByteArray::fromPercentEncoding(line.mid(1, line.size() - 2)).toStdString();
+                section =
+                    QByteArray::fromPercentEncoding(line.mid(1, line.size() - 2)).toStdString();
             } else if (const qsizetype eq = line.indexOf('='); eq > 0) {
-                values[section][line.left(eq).trimmed().toStdString()] = line.mid(eq + 1).trimmed().toStdString();
+                values[section][line.left(eq).trimmed().toStdString()] =
+                    line.mid(eq + 1).trimmed().toStdString();
             }
         }
         return values;
@@ -64,17 +66,42 @@ protected:
 // Every field of the parameter set, for "nothing changed" checks.
 inline std::vector<double> Snapshot() {
     const CraneParameters& p = theCraneParameters;
-    return {p.wxAccel, p.wxVeloc, p.wxMax, p.wxMin, p.txAccel, p.txVeloc, p.txMax, p.txMin,
-            p.clAccel, p.clVeloc, p.clMax, p.clMin, p.a12, p.a23, p.a14, p.c12, p.c23, p.c14,
-            p.ks, p.ds, double(p.skew), double(p.sway), double(p.swing), double(p.skewMode),
-            double(p.swayMode), double(p.swingMode), p.loadMass, p.loadCgZ};
+    return {p.wxAccel,
+            p.wxVeloc,
+            p.wxMax,
+            p.wxMin,
+            p.txAccel,
+            p.txVeloc,
+            p.txMax,
+            p.txMin,
+            p.clAccel,
+            p.clVeloc,
+            p.clMax,
+            p.clMin,
+            p.a12,
+            p.a23,
+            p.a14,
+            p.c12,
+            p.c23,
+            p.c14,
+            p.ks,
+            p.ds,
+            double(p.skew),
+            double(p.sway),
+            double(p.swing),
+            double(p.skewMode),
+            double(p.swayMode),
+            double(p.swingMode),
+            p.loadMass,
+            p.loadCgZ};
 }
 
 // A mouse click on the box's indicator, as the operator clicks it.
 inline void ClickBox(QCheckBox* box) {
     QStyleOptionButton option;
     option.initFrom(box);
-    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QRect indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
     QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
 }
 

@@ -30,10 +30,12 @@ struct Cell {
 };
 
 constexpr Cell kEditableCells[] = {
-    {1024, &CraneParameters::txAccel}, {1025, &CraneParameters::clAccel}, {1026, &CraneParameters::wxAccel},
-    {1027, &CraneParameters::txVeloc}, {1028, &CraneParameters::clVeloc}, {1029, &CraneParameters::wxVeloc},
-    {1030, &CraneParameters::txMax},   {1031, &CraneParameters::clMax},   {1032, &CraneParameters::wxMax},
-    {1034, &CraneParameters::txMin},   {1035, &CraneParameters::clMin},
+    {1024, &CraneParameters::txAccel}, {1025, &CraneParameters::clAccel},
+    {1026, &CraneParameters::wxAccel}, {1027, &CraneParameters::txVeloc},
+    {1028, &CraneParameters::clVeloc}, {1029, &CraneParameters::wxVeloc},
+    {1030, &CraneParameters::txMax},   {1031, &CraneParameters::clMax},
+    {1032, &CraneParameters::wxMax},   {1034, &CraneParameters::txMin},
+    {1035, &CraneParameters::clMin},
 };
 
 }  // namespace
@@ -354,15 +356,16 @@ TEST_F(ConfigDialog, KeepChangesThatCannotBeSavedSaysSoAndLeavesTheFile) {
         bool fullDisk;  // else another program holds the file's lock
         const char* reason;
     };
-    for (const Case& c : {Case{"full disk", true, "No space left on device"},
-                          Case{"lock held", false, "lock"}}) {
+    for (const Case& c :
+         {Case{"full disk", true, "No space left on device"}, Case{"lock held", false, "lock"}}) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<TroubledFolder> full;
         std::unique_ptr<QLockFile> lock;
         std::string path = path_;
         if (c.fullDisk) {
-            full = std::make_unique<TroubledFolder>(TroubledFolder::Kind::kFull,
-                                                    TroubledFolder::File{"harbex.ini", old.toStdString(), 0644});
+            full = std::make_unique<TroubledFolder>(
+                TroubledFolder::Kind::kFull,
+                TroubledFolder::File{"harbex.ini", old.toStdString(), 0644});
             if (!full->Skipped().empty()) {
                 std::printf("full disk skipped: %s\n", full->Skipped().c_str());
                 continue;
@@ -414,7 +417,8 @@ TEST_F(ConfigDialog, ValuesThatMakeTheLoadRunAwayAreNamedAndKept) {
     EXPECT_TRUE(label->text().contains("KS")) << label->text().toStdString();
     EXPECT_TRUE(label->text().contains("Mass")) << label->text().toStdString();
     EXPECT_TRUE(label->toolTip().contains("KS is zero or below")) << label->toolTip().toStdString();
-    EXPECT_TRUE(label->toolTip().contains("Mass is below 651 kg")) << label->toolTip().toStdString();
+    EXPECT_TRUE(label->toolTip().contains("Mass is below 651 kg"))
+        << label->toolTip().toStdString();
     // The cabling geometry holds KS: its button is marked too.
     EXPECT_TRUE(dialog.ControlWidget(1023)->property("runsAway").toBool());
     dialog.accept();

@@ -57,15 +57,31 @@ TEST(DialogTemplates, MainWindowControlsInTemplateOrder) {
     EXPECT_TRUE(t.Has(res::kCaption | res::kSystemMenu | res::kSizingFrame | res::kAppWindow));
     EXPECT_FALSE(t.Has(res::kModalFrame));
     ExpectControls(t, {
-        {1, kButton, "Exit"}, {-1, kLabel, "Wagon"}, {1001, kEdit, ""},
-        {1002, ControlKind::CustomControl, ""}, {1004, kEdit, ""}, {1005, kEdit, ""},
-        {1006, kEdit, ""}, {-1, kLabel, "Simulation Time:"}, {-1, kLabel, "Swing"},
-        {-1, kLabel, "Skew"}, {-1, kLabel, "Trolley"}, {1007, kEdit, ""}, {-1, kLabel, "Length"},
-        {1008, kEdit, ""}, {-1, kGroup, "Simulation Output:"}, {1003, kEdit, ""}, {1009, kEdit, ""},
-        {-1, kLabel, "CG_Z"}, {1016, kLabel, "Mass"}, {-1, kGroup, "Settings:"},
-        {1012, kButton, "Help"}, {1017, kButton, "Reset"}, {1021, ControlKind::Trackbar, ""},
-        {1018, kButton, "Configure"},
-    });
+                          {1, kButton, "Exit"},
+                          {-1, kLabel, "Wagon"},
+                          {1001, kEdit, ""},
+                          {1002, ControlKind::CustomControl, ""},
+                          {1004, kEdit, ""},
+                          {1005, kEdit, ""},
+                          {1006, kEdit, ""},
+                          {-1, kLabel, "Simulation Time:"},
+                          {-1, kLabel, "Swing"},
+                          {-1, kLabel, "Skew"},
+                          {-1, kLabel, "Trolley"},
+                          {1007, kEdit, ""},
+                          {-1, kLabel, "Length"},
+                          {1008, kEdit, ""},
+                          {-1, kGroup, "Simulation Output:"},
+                          {1003, kEdit, ""},
+                          {1009, kEdit, ""},
+                          {-1, kLabel, "CG_Z"},
+                          {1016, kLabel, "Mass"},
+                          {-1, kGroup, "Settings:"},
+                          {1012, kButton, "Help"},
+                          {1017, kButton, "Reset"},
+                          {1021, ControlKind::Trackbar, ""},
+                          {1018, kButton, "Configure"},
+                      });
     ExpectRect(t, 1002, {80, 7, 395, 315});
     ExpectRect(t, 1021, {7, 162, 68, 20});
     ExpectRect(t, 1017, {7, 200, 67, 13});
@@ -87,7 +103,8 @@ TEST(DialogTemplates, ConfigurationControls) {
     // The drive grid: every cell 35 by 12 at its column and row.
     const int columns[] = {65, 105, 145};
     const int rows[] = {34, 49, 64, 79};
-    const int cells[4][3] = {{1024, 1025, 1026}, {1027, 1028, 1029}, {1030, 1031, 1032}, {1034, 1035, 1036}};
+    const int cells[4][3] = {
+        {1024, 1025, 1026}, {1027, 1028, 1029}, {1030, 1031, 1032}, {1034, 1035, 1036}};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
             ExpectRect(t, cells[r][c], {columns[c], rows[r], 35, 12});
@@ -112,12 +129,22 @@ TEST(DialogTemplates, ConfigurationControls) {
         tail[i] = {c.id, c.kind, c.caption.c_str()};
     }
     const std::vector<Row> expected = {
-        {-1, kGroup, "Automatic Controllers"}, {-1, kLabel, "Sway Control"}, {1048, kList, ""},
-        {1046, kCheck, "Default Off"}, {-1, kLabel, "Skew Control"}, {1049, kList, ""},
-        {1047, kCheck, "Default Off"}, {-1, kLabel, "Swing Control"}, {1051, kList, ""},
-        {1050, kCheck, "Default Off"}, {-1, kGroup, "Geometric Design"},
-        {1023, kButton, "Cabling Geometry"}, {1033, kCheck, "Keep Changes"}, {1, kButton, "OK"},
-        {9, kButton, "Help"}, {2, kButton, "Cancel"},
+        {-1, kGroup, "Automatic Controllers"},
+        {-1, kLabel, "Sway Control"},
+        {1048, kList, ""},
+        {1046, kCheck, "Default Off"},
+        {-1, kLabel, "Skew Control"},
+        {1049, kList, ""},
+        {1047, kCheck, "Default Off"},
+        {-1, kLabel, "Swing Control"},
+        {1051, kList, ""},
+        {1050, kCheck, "Default Off"},
+        {-1, kGroup, "Geometric Design"},
+        {1023, kButton, "Cabling Geometry"},
+        {1033, kCheck, "Keep Changes"},
+        {1, kButton, "OK"},
+        {9, kButton, "Help"},
+        {2, kButton, "Cancel"},
     };
     ASSERT_EQ(tail.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -149,13 +176,25 @@ TEST(DialogTemplates, CablingGeometryControls) {
     EXPECT_EQ(t.height, 229);
     EXPECT_TRUE(t.Has(res::kModalFrame));
     ExpectControls(t, {
-        {1, kButton, "OK"}, {2, kButton, "Cancel"}, {-1, ControlKind::Picture, ""},
-        {-1, kGroup, "Trolley Cabling Geometry"}, {-1, kGroup, "Spreader Cabling Geometry"},
-        {1034, kEdit, ""}, {1035, kEdit, ""}, {1036, kEdit, ""}, {1037, kEdit, ""}, {1038, kEdit, ""},
-        {1039, kEdit, ""}, {-1, kLabel, "Stiffness"}, {-1, kLabel, "Damping"}, {1040, kEdit, ""},
-        {1041, kEdit, ""}, {-1, kLabel, "N/m"}, {-1, kLabel, "N/ms"},
-        {-1, kGroup, "Cable Dynamic Characteristics"},
-    });
+                          {1, kButton, "OK"},
+                          {2, kButton, "Cancel"},
+                          {-1, ControlKind::Picture, ""},
+                          {-1, kGroup, "Trolley Cabling Geometry"},
+                          {-1, kGroup, "Spreader Cabling Geometry"},
+                          {1034, kEdit, ""},
+                          {1035, kEdit, ""},
+                          {1036, kEdit, ""},
+                          {1037, kEdit, ""},
+                          {1038, kEdit, ""},
+                          {1039, kEdit, ""},
+                          {-1, kLabel, "Stiffness"},
+                          {-1, kLabel, "Damping"},
+                          {1040, kEdit, ""},
+                          {1041, kEdit, ""},
+                          {-1, kLabel, "N/m"},
+                          {-1, kLabel, "N/ms"},
+                          {-1, kGroup, "Cable Dynamic Characteristics"},
+                      });
     EXPECT_EQ(t.controls[2].image, res::kCablingSketch);
     EXPECT_EQ(t.controls[2].rect.width, 244);
     EXPECT_EQ(t.controls[2].rect.height, 154);

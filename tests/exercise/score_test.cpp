@@ -85,7 +85,8 @@ TEST(Settling, IsTheFirstRowAfterTheLastOneOutsideTheBand) {
 TEST(ScoreRun, StopAndSettleCountsFromTheTrolleysStop) {
     // Travels two ticks, stops at row 2 (t = 0.18); last outside the band at row 4, so settled
     // from row 5 (t = 0.36): 0.18 s after the stop.
-    const auto rows = TrolleyRun(40.0, {-0.3, -0.3}, {0.1, 0.4, 0.3, -0.2, 0.06, 0.04, -0.02, 0.01});
+    const auto rows =
+        TrolleyRun(40.0, {-0.3, -0.3}, {0.1, 0.4, 0.3, -0.2, 0.06, 0.04, -0.02, 0.01});
     const Score s = ScoreRun(StopExercise(), rows);
     ASSERT_TRUE(s.stop && s.settle);
     EXPECT_DOUBLE_EQ(*s.stop, 0.18);

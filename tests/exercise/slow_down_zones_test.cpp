@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "exercise/slow_down_setting.h"
 #include "params/crane_parameters.h"
 #include "params/settings_store.h"
-#include "exercise/slow_down_setting.h"
 #include "sim/clock_tick.h"
 #include "sim/crane_data.h"
 #include "sim/trace_row.h"
@@ -35,8 +35,8 @@ public:
 };
 
 bool RowFinite(const TraceRow& r) {
-    const double values[] = {r.length, r.trolley, r.wagon, r.swing, r.skew, r.loadX, r.loadY,
-                             r.loadZ,  r.phi,     r.theta, r.wagonSpeed, r.wagonShift};
+    const double values[] = {r.length, r.trolley, r.wagon, r.swing, r.skew,       r.loadX,
+                             r.loadY,  r.loadZ,   r.phi,   r.theta, r.wagonSpeed, r.wagonShift};
     for (double v : values) {
         if (!std::isfinite(v))
             return false;
@@ -62,8 +62,8 @@ struct FullStickRun {
         OperatorInput input = stick;
         if (zones) {
             if (const auto drives = DriveReadingOf(data))
-                input = ApplySlowDownZones(input, *drives, TrolleyRating(params),
-                                           HoistRating(params));
+                input =
+                    ApplySlowDownZones(input, *drives, TrolleyRating(params), HoistRating(params));
         }
         ClockTick(params, data, clock, input);
         return TraceRowOf(++tick, clock.simTime, *data.state);

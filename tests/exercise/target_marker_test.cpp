@@ -35,7 +35,8 @@ TEST(TargetMarker, BoxOverTheGoalsWindowsOrNoneWithoutAPlaceToReach) {
         EXPECT_NE(vrml.find("rotation 1 0 0 -1.5707963"), std::string::npos) << vrml;
         EXPECT_NE(vrml.find(c.placed), std::string::npos) << vrml;
     }
-    const Exercise lane3 = LoadExerciseFile(std::string(HARBEX_EXERCISE_DIR) + "/ship_to_truck_lane_3.json");
+    const Exercise lane3 =
+        LoadExerciseFile(std::string(HARBEX_EXERCISE_DIR) + "/ship_to_truck_lane_3.json");
     EXPECT_NE(TargetMarkerVrml(lane3).find("size 3.04 12.72 3.6 "), std::string::npos)
         << TargetMarkerVrml(lane3);
 }

@@ -12,20 +12,18 @@
 
 namespace {
 
-Commands Parse(const std::string& text, const OperatorInput& atStart = OperatorInput{})
-{
+Commands Parse(const std::string& text, const OperatorInput& atStart = OperatorInput{}) {
     std::istringstream in(text);
     return ParseCommands(in, atStart, SettingProblem);
 }
 
 const std::string R = std::string(kRecordingHeader) + "\n";
 
-TEST(CommandsFormat, NineColumnsHoldTheLoadTextsGivenAtStart)
-{
+TEST(CommandsFormat, NineColumnsHoldTheLoadTextsGivenAtStart) {
     OperatorInput atStart;
     atStart.massText = "12000";
-    const Commands c = Parse(std::string(kCommandsHeader) + "\n3,0.5,-1,4,1,0,1,0,1\n7, 0 ,0,0,0,0,0,0,0\n",
-                             atStart);
+    const Commands c = Parse(
+        std::string(kCommandsHeader) + "\n3,0.5,-1,4,1,0,1,0,1\n7, 0 ,0,0,0,0,0,0,0\n", atStart);
     EXPECT_FALSE(c.recording);
     ASSERT_EQ(c.rows.size(), 2u);
     EXPECT_EQ(c.rows[0].tick, 3);
@@ -37,23 +35,21 @@ TEST(CommandsFormat, NineColumnsHoldTheLoadTextsGivenAtStart)
     EXPECT_TRUE(c.rows[1].settings.empty());
 }
 
-TEST(CommandsFormat, RecordingGivesTextsExactlyAndSettingsForItsRowOnly)
-{
-    const Commands c = Parse(R + "1,0,0,0,0,0,0,0,0,\" 3,1\"\"x \",,KS=7e6;Sway=3\n"
-                                 "5,0,0,0,0,0,0,0,0,25000,\"0\",\n");
+TEST(CommandsFormat, RecordingGivesTextsExactlyAndSettingsForItsRowOnly) {
+    const Commands c = Parse(R +
+                             "1,0,0,0,0,0,0,0,0,\" 3,1\"\"x \",,KS=7e6;Sway=3\n"
+                             "5,0,0,0,0,0,0,0,0,25000,\"0\",\n");
     EXPECT_TRUE(c.recording);
     ASSERT_EQ(c.rows.size(), 2u);
     EXPECT_EQ(c.rows[0].input.massText, " 3,1\"x ");
     EXPECT_EQ(c.rows[0].input.cgZText, "");
-    EXPECT_EQ(c.rows[0].settings,
-              (std::vector<SettingAssignment>{{"KS", "7e6"}, {"Sway", "3"}}));
+    EXPECT_EQ(c.rows[0].settings, (std::vector<SettingAssignment>{{"KS", "7e6"}, {"Sway", "3"}}));
     EXPECT_EQ(c.rows[1].input.massText, "25000");
     EXPECT_EQ(c.rows[1].input.cgZText, "0");
     EXPECT_TRUE(c.rows[1].settings.empty());
 }
 
-TEST(CommandsFormat, RecordingLinesReadBackAsWritten)
-{
+TEST(CommandsFormat, RecordingLinesReadBackAsWritten) {
     CommandRow row;
     row.tick = 42;
     row.input.x = 0.1 + 0.2;  // needs all 17 digits
@@ -82,8 +78,7 @@ TEST(CommandsFormat, RecordingLinesReadBackAsWritten)
     EXPECT_TRUE(SameHeldInput(back.input, row.input));
 }
 
-TEST(SettingKeys, ChangedSettingsApplyBackToTheSameParameters)
-{
+TEST(SettingKeys, ChangedSettingsApplyBackToTheSameParameters) {
     CraneParameters before{};
     CraneParameters after{};
     after.txAccel = 0.1 + 0.7;
@@ -112,8 +107,7 @@ void PrintTo(const BadRow& row, std::ostream* os) { *os << row.name; }
 
 class CommandsRefused : public testing::TestWithParam<BadRow> {};
 
-TEST_P(CommandsRefused, NamesTheLineAndTheProblem)
-{
+TEST_P(CommandsRefused, NamesTheLineAndTheProblem) {
     const BadRow& row = GetParam();
     try {
         Parse(row.text);
@@ -130,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, CommandsRefused,
     testing::Values(
         BadRow{"empty_file", "", 1, "header"},
-        BadRow{"header_with_eleven_columns", "tick,x,y,slider,b1,b2,b3,b4,reset,mass,cgz\n", 1, "header"},
+        BadRow{"header_with_eleven_columns", "tick,x,y,slider,b1,b2,b3,b4,reset,mass,cgz\n", 1,
+               "header"},
         BadRow{"nine_columns_in_a_recording", R + "1,0,0,0,0,0,0,0,0\n", 2, "expected 12 columns"},
         BadRow{"twelve_columns_in_commands", std::string(kCommandsHeader) + "\n" + G, 2,
                "expected 9 columns"},
@@ -140,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"quote_inside_plain_text", R + "1,0,0,0,0,0,0,0,0,25\"000,0,\n", 2, "double quote"},
         BadRow{"set_without_equals", R + "1,0,0,0,0,0,0,0,0,25000,0,KS\n", 2, "not KEY=VALUE"},
         BadRow{"set_empty_item", R + "1,0,0,0,0,0,0,0,0,25000,0,KS=1;\n", 2, "not KEY=VALUE"},
-        BadRow{"set_unknown_key", R + "1,0,0,0,0,0,0,0,0,25000,0,ks=1\n", 2, "unknown settings key"},
+        BadRow{"set_unknown_key", R + "1,0,0,0,0,0,0,0,0,25000,0,ks=1\n", 2,
+               "unknown settings key"},
         BadRow{"set_choice_not_whole", R + "1,0,0,0,0,0,0,0,0,25000,0,Skew=two\n", 2, "Skew"},
         BadRow{"slider_outside", R + "1,0,0,11,0,0,0,0,0,25000,0,\n", 2, "slider"},
         BadRow{"ticks_not_increasing", R + G + G, 3, "does not follow"},

@@ -20,19 +20,20 @@ struct Reply {
 // Answers each stick number from its own list of replies; the last reply repeats.
 class ScriptedDevice : public JoystickDevice {
 public:
-    void Script(std::uint32_t number, std::vector<Reply> replies)
-    {
+    void Script(std::uint32_t number, std::vector<Reply> replies) {
         m_replies[number] = std::deque<Reply>(replies.begin(), replies.end());
     }
 
-    std::uint32_t Read(std::uint32_t number, JoystickSample& sample) override
-    {
+    std::uint32_t Read(std::uint32_t number, JoystickSample& sample) override {
         calls.push_back(number);
         auto found = m_replies.find(number);
-        if (found == m_replies.end() || found->second.empty()) return kJoystickInvalidNumber;
+        if (found == m_replies.end() || found->second.empty())
+            return kJoystickInvalidNumber;
         Reply reply = found->second.front();
-        if (found->second.size() > 1) found->second.pop_front();
-        if (reply.code == kJoystickOk) sample = reply.sample;
+        if (found->second.size() > 1)
+            found->second.pop_front();
+        if (reply.code == kJoystickOk)
+            sample = reply.sample;
         return reply.code;
     }
 
@@ -42,8 +43,7 @@ private:
     std::map<std::uint32_t, std::deque<Reply>> m_replies;
 };
 
-Reply Good(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint32_t buttons = 0)
-{
+Reply Good(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint32_t buttons = 0) {
     return {kJoystickOk, {x, y, z, buttons}};
 }
 
@@ -60,8 +60,7 @@ protected:
     void SetUp() override { Answer(true); }
     void TearDown() override { SetJoystickQuestion(nullptr); }
 
-    void Answer(bool yes)
-    {
+    void Answer(bool yes) {
         SetJoystickQuestion([this, yes](const std::string& text, const std::string& caption) {
             ++asked.count;
             asked.text = text;
@@ -74,8 +73,7 @@ protected:
     Asked asked;
 };
 
-TEST(NormalisePosition, EndsAreExactAndTheMiddleIsOnlyNearZero)
-{
+TEST(NormalisePosition, EndsAreExactAndTheMiddleIsOnlyNearZero) {
     EXPECT_EQ(NormalisePosition(0), -1.0);
     EXPECT_EQ(NormalisePosition(65535), 1.0);
     EXPECT_LT(NormalisePosition(32767), 0.0);
@@ -83,8 +81,7 @@ TEST(NormalisePosition, EndsAreExactAndTheMiddleIsOnlyNearZero)
     EXPECT_NEAR(NormalisePosition(32768), 0.0, 2e-5);
 }
 
-TEST_F(ReaderTest, FirstStickFailsSecondIsUsedWithoutAQuestion)
-{
+TEST_F(ReaderTest, FirstStickFailsSecondIsUsedWithoutAQuestion) {
     device.Script(0, {kGone});
     device.Script(1, {Good(0, 65535, 32767), Good(65535, 0, 32767)});
 
@@ -102,8 +99,7 @@ TEST_F(ReaderTest, FirstStickFailsSecondIsUsedWithoutAQuestion)
     EXPECT_EQ(stick.m_axisZ, 0.0);
 }
 
-TEST_F(ReaderTest, WorkingFirstStickIsReadTwiceAndRestsAtTheSecondRead)
-{
+TEST_F(ReaderTest, WorkingFirstStickIsReadTwiceAndRestsAtTheSecondRead) {
     device.Script(0, {Good(0, 0, 0), Good(32767, 65535, 0)});
     device.Script(1, {Good(1, 1, 1)});
 
@@ -117,8 +113,7 @@ TEST_F(ReaderTest, WorkingFirstStickIsReadTwiceAndRestsAtTheSecondRead)
     EXPECT_EQ(stick.m_axisX, 0.0);
 }
 
-TEST_F(ReaderTest, FullStrokeFromARestJustBelowTheMiddle)
-{
+TEST_F(ReaderTest, FullStrokeFromARestJustBelowTheMiddle) {
     device.Script(0, {Good(32767, 32767, 32767), Good(32767, 32767, 32767), Good(65535, 32767, 0)});
 
     CJoyStick stick(device);
@@ -129,36 +124,31 @@ TEST_F(ReaderTest, FullStrokeFromARestJustBelowTheMiddle)
     EXPECT_EQ(stick.m_axisZ, -1.0 - NormalisePosition(32767));
 }
 
-TEST_F(ReaderTest, ButtonBitsGiveButtonsOneToFourAndHigherBitsAreIgnored)
-{
+TEST_F(ReaderTest, ButtonBitsGiveButtonsOneToFourAndHigherBitsAreIgnored) {
     struct Row {
         std::uint32_t bits;
         std::int32_t buttons[4];
     };
     const Row rows[] = {
-        {0x0005, {1, 0, 1, 0}},
-        {0x000A, {0, 1, 0, 1}},
-        {0xFFF0, {0, 0, 0, 0}},
-        {0x0035, {1, 0, 1, 0}},
-        {0xFFFFFFFF, {1, 1, 1, 1}},
-        {0x0000, {0, 0, 0, 0}},
+        {0x0005, {1, 0, 1, 0}}, {0x000A, {0, 1, 0, 1}},     {0xFFF0, {0, 0, 0, 0}},
+        {0x0035, {1, 0, 1, 0}}, {0xFFFFFFFF, {1, 1, 1, 1}}, {0x0000, {0, 0, 0, 0}},
     };
     std::vector<Reply> replies{Good(0, 0, 0), Good(0, 0, 0)};
-    for (const Row& row : rows) replies.push_back(Good(0, 0, 0, row.bits));
+    for (const Row& row : rows)
+        replies.push_back(Good(0, 0, 0, row.bits));
     device.Script(0, replies);
 
     CJoyStick stick(device);
     for (const Row& row : rows) {
         stick.Poll();
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(stick.m_buttons[k], row.buttons[k]) << "bits 0x" << std::hex << row.bits
-                                                           << " button " << std::dec << k + 1;
+            EXPECT_EQ(stick.m_buttons[k], row.buttons[k])
+                << "bits 0x" << std::hex << row.bits << " button " << std::dec << k + 1;
         }
     }
 }
 
-TEST_F(ReaderTest, FailedPollKeepsTheValuesAndTheReaderNeverReadsAgain)
-{
+TEST_F(ReaderTest, FailedPollKeepsTheValuesAndTheReaderNeverReadsAgain) {
     device.Script(0, {Good(0, 0, 0), Good(0, 0, 0), Good(65535, 16384, 49151, 0x9), kGone,
                       Good(123, 456, 789, 0x6)});
 
@@ -179,8 +169,7 @@ TEST_F(ReaderTest, FailedPollKeepsTheValuesAndTheReaderNeverReadsAgain)
     EXPECT_EQ(device.calls.size(), 4u);
 }
 
-TEST_F(ReaderTest, NoStickAsksAndYesRunsWithoutOne)
-{
+TEST_F(ReaderTest, NoStickAsksAndYesRunsWithoutOne) {
     CJoyStick stick(device);
     EXPECT_EQ(asked.count, 1);
     EXPECT_EQ(asked.text, "Jostick Problem, Continue?");
@@ -196,18 +185,17 @@ TEST_F(ReaderTest, NoStickAsksAndYesRunsWithoutOne)
     EXPECT_EQ(stick.m_axisX, 0.0);
     EXPECT_EQ(stick.m_axisY, 0.0);
     EXPECT_EQ(stick.m_axisZ, 0.0);
-    for (std::int32_t button : stick.m_buttons) EXPECT_EQ(button, 0);
+    for (std::int32_t button : stick.m_buttons)
+        EXPECT_EQ(button, 0);
 }
 
-TEST_F(ReaderTest, NoStickAndNoEndsTheProcessWithStatusZero)
-{
+TEST_F(ReaderTest, NoStickAndNoEndsTheProcessWithStatusZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Answer(false);
     EXPECT_EXIT(CJoyStick{device}, ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(ReaderTest, WithoutAQuestionBoxTheQuestionGoesToStandardErrorAsYes)
-{
+TEST_F(ReaderTest, WithoutAQuestionBoxTheQuestionGoesToStandardErrorAsYes) {
     SetJoystickQuestion(nullptr);
     ::testing::internal::CaptureStderr();
     CJoyStick stick(device);

@@ -17,11 +17,11 @@ void PrintTo(const KeyRow& row, std::ostream* os) { *os << row.name; }
 
 class HeldKeys : public testing::TestWithParam<KeyRow> {};
 
-TEST_P(HeldKeys, OverrideTheirAxisWithAFullStroke)
-{
+TEST_P(HeldKeys, OverrideTheirAxisWithAFullStroke) {
     const KeyRow& row = GetParam();
     KeyboardDrive keys;
-    for (DriveKey key : row.held) PressDriveKey(keys, key, false);
+    for (DriveKey key : row.held)
+        PressDriveKey(keys, key, false);
     OperatorInput input;
     input.x = row.stickX;
     input.y = row.stickY;
@@ -42,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyRow{"both_axes", {DriveKey::kHoistDown, DriveKey::kTrolleyOut}, 0.0, 0.0, 1.0, -1.0}),
     [](const testing::TestParamInfo<KeyRow>& info) { return std::string(info.param.name); });
 
-TEST(KeyboardDrive, ButtonsArePressedByStickHeldKeyOrLatch)
-{
+TEST(KeyboardDrive, ButtonsArePressedByStickHeldKeyOrLatch) {
     KeyboardDrive keys;
     OperatorInput input;
     input.buttons[3] = 1;  // the stick's button 4
@@ -73,14 +72,14 @@ TEST(KeyboardDrive, ButtonsArePressedByStickHeldKeyOrLatch)
     EXPECT_FALSE(keys.latched[1]);
 }
 
-TEST(KeyboardDrive, SkewKeysStepTheSliderWithinItsRange)
-{
+TEST(KeyboardDrive, SkewKeysStepTheSliderWithinItsRange) {
     KeyboardDrive keys;
     PressDriveKey(keys, DriveKey::kSkewRight, false);
     PressDriveKey(keys, DriveKey::kSkewRight, false);
     EXPECT_EQ(TakeSkewSteps(keys, 3), 5);
     EXPECT_EQ(TakeSkewSteps(keys, 5), 5);  // taken once
-    for (int i = 0; i < 4; ++i) PressDriveKey(keys, DriveKey::kSkewLeft, false);
+    for (int i = 0; i < 4; ++i)
+        PressDriveKey(keys, DriveKey::kSkewLeft, false);
     EXPECT_EQ(TakeSkewSteps(keys, -8), -10);
     // A skew key holds no axis.
     OperatorInput input;

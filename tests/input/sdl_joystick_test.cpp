@@ -19,15 +19,13 @@ struct AxisRow {
     std::uint32_t position;
 };
 
-void PrintTo(const AxisRow& row, std::ostream* out)
-{
+void PrintTo(const AxisRow& row, std::ostream* out) {
     *out << "axis " << row.value << " -> position " << row.position;
 }
 
 class AxisMapping : public SdlStickTest, public ::testing::WithParamInterface<AxisRow> {};
 
-TEST_P(AxisMapping, SdlAxisValueBecomesAPosition)
-{
+TEST_P(AxisMapping, SdlAxisValueBecomesAPosition) {
     const AxisRow row = GetParam();
     EXPECT_EQ(AxisToPosition(row.value), row.position);
 
@@ -41,15 +39,16 @@ TEST_P(AxisMapping, SdlAxisValueBecomesAPosition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AxisMapping,
-                         ::testing::Values(AxisRow{-32768, 0}, AxisRow{-1, 32767}, AxisRow{0, 32768},
-                                           AxisRow{1, 32769}, AxisRow{32767, 65535}),
+                         ::testing::Values(AxisRow{-32768, 0}, AxisRow{-1, 32767},
+                                           AxisRow{0, 32768}, AxisRow{1, 32769},
+                                           AxisRow{32767, 65535}),
                          [](const ::testing::TestParamInfo<AxisRow>& info) {
                              const int value = info.param.value;
-                             return (value < 0 ? "minus" : "plus") + std::to_string(value < 0 ? -value : value);
+                             return (value < 0 ? "minus" : "plus") +
+                                    std::to_string(value < 0 ? -value : value);
                          });
 
-TEST_F(SdlStickTest, RestPositionIsTakenAtConstructionAndSubtracted)
-{
+TEST_F(SdlStickTest, RestPositionIsTakenAtConstructionAndSubtracted) {
     const VirtualStick& stick = Attach(3, 4);
     Axes(stick, {-1, 1000, -20000});
 
@@ -75,8 +74,7 @@ TEST_F(SdlStickTest, RestPositionIsTakenAtConstructionAndSubtracted)
     EXPECT_TRUE(questions.empty());
 }
 
-TEST_F(SdlStickTest, ButtonsOneToFourAreReadAndFurtherButtonsIgnored)
-{
+TEST_F(SdlStickTest, ButtonsOneToFourAreReadAndFurtherButtonsIgnored) {
     const VirtualStick& stick = Attach(3, 6);
     CJoyStick reader(device);
     ASSERT_EQ(reader.m_lastError, kJoystickOk);
@@ -102,8 +100,7 @@ TEST_F(SdlStickTest, ButtonsOneToFourAreReadAndFurtherButtonsIgnored)
     }
 }
 
-TEST_F(SdlStickTest, StickWithTwoAxesReadsZInTheMiddle)
-{
+TEST_F(SdlStickTest, StickWithTwoAxesReadsZInTheMiddle) {
     const VirtualStick& stick = Attach(2, 4);
     Axes(stick, {100, 200});
     CJoyStick reader(device);
@@ -113,8 +110,7 @@ TEST_F(SdlStickTest, StickWithTwoAxesReadsZInTheMiddle)
     EXPECT_EQ(reader.m_axisZ, 0.0);
 }
 
-TEST_F(SdlStickTest, UnpluggedStickLeavesThatPollsValuesAndTheReaderFailedForGood)
-{
+TEST_F(SdlStickTest, UnpluggedStickLeavesThatPollsValuesAndTheReaderFailedForGood) {
     VirtualStick& stick = Attach(3, 4);
     CJoyStick reader(device);
     Axes(stick, {20000, -5000, 7});
@@ -142,8 +138,7 @@ TEST_F(SdlStickTest, UnpluggedStickLeavesThatPollsValuesAndTheReaderFailedForGoo
     }
 }
 
-TEST_F(SdlStickTest, DeviceReportsUnpluggedOnceThenNoStickAtThatNumber)
-{
+TEST_F(SdlStickTest, DeviceReportsUnpluggedOnceThenNoStickAtThatNumber) {
     VirtualStick& stick = Attach(3, 4);
     JoystickSample sample;
     ASSERT_EQ(device.Read(0, sample), kJoystickOk);
@@ -153,8 +148,7 @@ TEST_F(SdlStickTest, DeviceReportsUnpluggedOnceThenNoStickAtThatNumber)
     EXPECT_EQ(device.Read(0, sample), kJoystickInvalidNumber);
 }
 
-TEST_F(SdlStickTest, NoStickAsksAndYesGivesZeroAxesAndReleasedButtons)
-{
+TEST_F(SdlStickTest, NoStickAsksAndYesGivesZeroAxesAndReleasedButtons) {
     CJoyStick reader(device);
     EXPECT_EQ(questions, std::vector<std::string>{"Jostick Problem, Continue?"});
     EXPECT_EQ(reader.m_lastError, kJoystickInvalidNumber);
@@ -168,18 +162,17 @@ TEST_F(SdlStickTest, NoStickAsksAndYesGivesZeroAxesAndReleasedButtons)
     EXPECT_EQ(reader.m_axisX, 0.0);
     EXPECT_EQ(reader.m_axisY, 0.0);
     EXPECT_EQ(reader.m_axisZ, 0.0);
-    for (std::int32_t button : reader.m_buttons) EXPECT_EQ(button, 0);
+    for (std::int32_t button : reader.m_buttons)
+        EXPECT_EQ(button, 0);
 }
 
-TEST_F(SdlStickTest, NoStickAndNoEndsTheProcessWithStatusZero)
-{
+TEST_F(SdlStickTest, NoStickAndNoEndsTheProcessWithStatusZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SetJoystickQuestion([](const std::string&, const std::string&) { return false; });
     EXPECT_EXIT(CJoyStick{device}, ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(SdlStickTest, FirstListedStickIsJoystickZero)
-{
+TEST_F(SdlStickTest, FirstListedStickIsJoystickZero) {
     const VirtualStick& first = Attach(3, 4);
     const VirtualStick& second = Attach(3, 4);
     Axes(first, {-32768, -32768, -32768});
@@ -189,8 +182,7 @@ TEST_F(SdlStickTest, FirstListedStickIsJoystickZero)
     EXPECT_EQ(reader.m_restX, -1.0);
 }
 
-TEST_F(SdlStickTest, FirstStickUnpluggedSecondIsUsed)
-{
+TEST_F(SdlStickTest, FirstStickUnpluggedSecondIsUsed) {
     // Joystick 0 was opened and then unplugged, so its next read fails; joystick 1 works.
     VirtualStick& gone = Attach(3, 4);
     Attach(3, 4);

@@ -10,13 +10,11 @@ namespace {
 
 using StickHubTest = SdlStickTest;
 
-std::vector<std::int32_t> Pressed(const StickState& state)
-{
+std::vector<std::int32_t> Pressed(const StickState& state) {
     return {state.buttons, state.buttons + 4};
 }
 
-TEST_F(StickHubTest, GameControllerIsReadInItsLayoutNotInItsAxisOrder)
-{
+TEST_F(StickHubTest, GameControllerIsReadInItsLayoutNotInItsAxisOrder) {
     VirtualStick& pad = AttachPad();
     CJoyStick reader(device);
     ASSERT_EQ(reader.m_lastError, kJoystickOk);
@@ -57,8 +55,7 @@ TEST_F(StickHubTest, GameControllerIsReadInItsLayoutNotInItsAxisOrder)
     EXPECT_EQ(Pressed(hub.State()), (std::vector<std::int32_t>{0, 0, 0, 0}));
 }
 
-TEST_F(StickHubTest, JoystickUnpluggedRestsAndPluggedInAgainIsTakenUp)
-{
+TEST_F(StickHubTest, JoystickUnpluggedRestsAndPluggedInAgainIsTakenUp) {
     VirtualStick& stick = Attach(3, 4);
     CJoyStick reader(device);
     CStickHub hub(device, reader);
@@ -97,8 +94,7 @@ TEST_F(StickHubTest, JoystickUnpluggedRestsAndPluggedInAgainIsTakenUp)
     EXPECT_TRUE(questions.empty());
 }
 
-TEST_F(StickHubTest, WhenTheStickInUseGoesAnotherStillPluggedInTakesOver)
-{
+TEST_F(StickHubTest, WhenTheStickInUseGoesAnotherStillPluggedInTakesOver) {
     VirtualStick& first = Attach(3, 4, "first stick");
     VirtualStick& second = Attach(3, 4, "second stick");
     CJoyStick reader(device);
@@ -116,8 +112,7 @@ TEST_F(StickHubTest, WhenTheStickInUseGoesAnotherStillPluggedInTakesOver)
     EXPECT_GT(hub.State().y, 0.99);
 }
 
-TEST_F(StickHubTest, WithoutAStickAtStartAGameControllerPluggedInLaterDrives)
-{
+TEST_F(StickHubTest, WithoutAStickAtStartAGameControllerPluggedInLaterDrives) {
     CJoyStick reader(device);
     EXPECT_EQ(questions.size(), 1u);  // the start-up question, answered Yes
     CStickHub hub(device, reader);

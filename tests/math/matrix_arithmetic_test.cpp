@@ -59,11 +59,26 @@ TEST(MatrixArithmetic, SizeErrorsCarryTheInPlaceMessages) {
     const matrixT col3 = Filled(3, 1);
     const matrixT m34 = Filled(3, 4);
     const SizeErrorCase cases[] = {
-        {"1x3 += 3x1", [&] { matrixT a = row3; a += col3; }, kAdd},
+        {"1x3 += 3x1",
+         [&] {
+             matrixT a = row3;
+             a += col3;
+         },
+         kAdd},
         {"1x3 + 3x1", [&] { (void)(row3 + col3); }, kAdd},
-        {"1x3 -= 3x1", [&] { matrixT a = row3; a -= col3; }, kSub},
+        {"1x3 -= 3x1",
+         [&] {
+             matrixT a = row3;
+             a -= col3;
+         },
+         kSub},
         {"1x3 - 3x1", [&] { (void)(row3 - col3); }, kSub},
-        {"3x4 *= 3x1", [&] { matrixT a = m34; a *= col3; }, kMul},
+        {"3x4 *= 3x1",
+         [&] {
+             matrixT a = m34;
+             a *= col3;
+         },
+         kMul},
         {"3x4 * 3x1", [&] { (void)(m34 * col3); }, kMul},
         {"3x1 * 3x1", [&] { (void)(col3 * col3); }, kMul},
     };

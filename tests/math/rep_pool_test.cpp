@@ -57,8 +57,8 @@ struct Shape {
 };
 
 // The model's shapes, empty ones, and shapes too large to be kept.
-const Shape kShapes[] = {{3, 1}, {3, 3}, {3, 4}, {1, 4}, {4, 4}, {0, 3}, {3, 0}, {0, 0},
-                         {5, 5}, {1, 20}, {20, 1}};
+const Shape kShapes[] = {{3, 1}, {3, 3}, {3, 4}, {1, 4},  {4, 4}, {0, 3},
+                         {3, 0}, {0, 0}, {5, 5}, {1, 20}, {20, 1}};
 
 TEST(RepPool, AMatrixOnADroppedRepresentationStartsUnsharedAndZero) {
     for (const Shape& s : kShapes) {
@@ -146,7 +146,8 @@ TEST(RepPool, ManyLiveMatricesOfOneShapeKeepTheirOwnValues) {
             live.push_back(Filled(3, 3, 10.0 * n));
         }
         for (int n = 0; n < 100; ++n) {
-            EXPECT_TRUE(HoldsFilled(live[n], 3, 3, 10.0 * n)) << "round " << round << ", matrix " << n;
+            EXPECT_TRUE(HoldsFilled(live[n], 3, 3, 10.0 * n))
+                << "round " << round << ", matrix " << n;
         }
     }
 }

@@ -69,10 +69,12 @@ TEST(Rotation, QuarterTurnAboutZMapsXOntoY) {
 // (Rz Ry) Rx, in that grouping, bit for bit; the other grouping differs for these angles.
 TEST(Rotation, ProductIsGroupedZYThenX) {
     const double phi = 0.3, theta = -1.1, psi = 2.7;
-    const matrixT rx = Square({1, 0, 0, 0, std::cos(phi), -std::sin(phi), 0, std::sin(phi), std::cos(phi)});
-    const matrixT ry =
-        Square({std::cos(theta), 0, std::sin(theta), 0, 1, 0, -std::sin(theta), 0, std::cos(theta)});
-    const matrixT rz = Square({std::cos(psi), -std::sin(psi), 0, std::sin(psi), std::cos(psi), 0, 0, 0, 1});
+    const matrixT rx =
+        Square({1, 0, 0, 0, std::cos(phi), -std::sin(phi), 0, std::sin(phi), std::cos(phi)});
+    const matrixT ry = Square(
+        {std::cos(theta), 0, std::sin(theta), 0, 1, 0, -std::sin(theta), 0, std::cos(theta)});
+    const matrixT rz =
+        Square({std::cos(psi), -std::sin(psi), 0, std::sin(psi), std::cos(psi), 0, 0, 0, 1});
     const matrixT r = math::rotation_matrix(Vector(phi, theta, psi));
     ExpectEqualMatrix(r, (rz * ry) * rx);
 
@@ -120,8 +122,10 @@ TEST(Rotation, AxisAngleOfKnownRotations) {
 TEST(Rotation, AxisAngleRoundsAsStated) {
     const matrixT v = Vector(0.2, -0.4, 1.3);
     matrixT r = math::rotation_matrix(v);
-    const float angle = static_cast<float>(std::acos(((r(2, 2) + (r(1, 1) + r(0, 0))) - 1.0) * 0.5));
-    const double d = 2.0 * static_cast<double>(static_cast<float>(std::sin(static_cast<double>(angle)))) + 1e-10;
+    const float angle =
+        static_cast<float>(std::acos(((r(2, 2) + (r(1, 1) + r(0, 0))) - 1.0) * 0.5));
+    const double d =
+        2.0 * static_cast<double>(static_cast<float>(std::sin(static_cast<double>(angle)))) + 1e-10;
     axis_angle a{};
     math::to_axis_angle(a, v);
     EXPECT_EQ(a.angle, angle);
@@ -176,7 +180,8 @@ TEST(Rotation, TransposeReadsTheTopLeftBlock) {
 
 TEST(Rotation, YawTiltAxesOfAPureYawIsTheRotation) {
     for (const double psi : {0.0, 0.1, -1.3, 3.0}) {
-        ExpectEqualMatrix(math::yaw_tilt_axes(Vector(0, 0, psi)), math::rotation_matrix(Vector(0, 0, psi)));
+        ExpectEqualMatrix(math::yaw_tilt_axes(Vector(0, 0, psi)),
+                          math::rotation_matrix(Vector(0, 0, psi)));
     }
 }
 
@@ -199,7 +204,11 @@ TEST(Rotation, TooSmallArgumentsThrowTheIndexError) {
     } cases[] = {
         {"rotation_matrix", [&] { math::rotation_matrix(two); }},
         {"yaw_tilt_axes", [&] { math::yaw_tilt_axes(two); }},
-        {"to_axis_angle", [&] { axis_angle a{}; math::to_axis_angle(a, two); }},
+        {"to_axis_angle",
+         [&] {
+             axis_angle a{};
+             math::to_axis_angle(a, two);
+         }},
         {"transpose3 of 2x3", [] { math::transpose3(matrixT(2, 3)); }},
         {"cross 3x4 with 3x2", [] { math::cross(matrixT(3, 4), matrixT(3, 2)); }},
         {"cross of a 2x1", [&] { math::cross(two, Vector(1, 2, 3)); }},

@@ -40,14 +40,17 @@ public:
                          std::uint32_t defaultNumber) override {
         log.push_back("get " + section + "/" + key);
         const auto found = values.find({section, key});
-        return found != values.end() && !found->second.isText ? found->second.number : defaultNumber;
+        return found != values.end() && !found->second.isText ? found->second.number
+                                                              : defaultNumber;
     }
-    bool WriteString(const std::string& section, const std::string& key, const std::string& text) override {
+    bool WriteString(const std::string& section, const std::string& key,
+                     const std::string& text) override {
         log.push_back("put " + section + "/" + key + "=\"" + text + "\"");
         values[{section, key}] = {true, text, 0};
         return true;
     }
-    bool WriteInt(const std::string& section, const std::string& key, std::int32_t number) override {
+    bool WriteInt(const std::string& section, const std::string& key,
+                  std::int32_t number) override {
         log.push_back("put " + section + "/" + key + "=" + std::to_string(number));
         values[{section, key}] = {false, {}, static_cast<std::uint32_t>(number)};
         return true;
@@ -113,8 +116,9 @@ TEST_F(CraneParametersTest, SavingTheDefaultsWritesTheFixedOrderAndTexts) {
             if (std::string(e.section) != section) {
                 continue;
             }
-            const std::string value = expected::IsText(e) ? "\"" + std::string(e.savedDefault) + "\""
-                                                          : std::string(e.savedDefault);
+            const std::string value = expected::IsText(e)
+                                          ? "\"" + std::string(e.savedDefault) + "\""
+                                          : std::string(e.savedDefault);
             writes.push_back(std::string("put ") + e.section + "/" + e.key + "=" + value);
         }
     }
@@ -227,16 +231,22 @@ public:
     std::int32_t writtenControllers[6] = {};
     std::string writtenText[14];
 
-    std::string GetString(const std::string&, const std::string&, const std::string&) override { return text; }
-    std::uint32_t GetInt(const std::string& section, const std::string& key, std::uint32_t) override {
-        return section == "Cabling" ? cabling[Slot(kCablingKeys, key)] : controllers[Slot(kControllerKeys, key)];
+    std::string GetString(const std::string&, const std::string&, const std::string&) override {
+        return text;
     }
-    bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+    std::uint32_t GetInt(const std::string& section, const std::string& key,
+                         std::uint32_t) override {
+        return section == "Cabling" ? cabling[Slot(kCablingKeys, key)]
+                                    : controllers[Slot(kControllerKeys, key)];
+    }
+    bool WriteString(const std::string& section, const std::string& key,
+                     const std::string& value) override {
         const int slot = section == "Drives" ? Slot(kDriveKeys, key) : 12 + (key == "DS");
         writtenText[slot] = value;
         return true;
     }
-    bool WriteInt(const std::string& section, const std::string& key, std::int32_t number) override {
+    bool WriteInt(const std::string& section, const std::string& key,
+                  std::int32_t number) override {
         if (section == "Cabling") {
             writtenCabling[Slot(kCablingKeys, key)] = number;
         } else {
@@ -263,15 +273,16 @@ void ExpectCablingRoundTrips(SlotStore& store, const std::uint32_t (&values)[6])
     LoadCraneParameters(store);
     SaveCraneParameters(store);
     for (int i = 0; i < 6; ++i) {
-        ASSERT_EQ(static_cast<std::uint32_t>(store.writtenCabling[i]), values[i]) << kCablingKeys[i];
+        ASSERT_EQ(static_cast<std::uint32_t>(store.writtenCabling[i]), values[i])
+            << kCablingKeys[i];
     }
 }
 
 TEST_F(CraneParametersTest, StoredMillimetreBoundariesSaveBackUnchanged) {
     SlotStore store;
-    const std::uint32_t boundaries[] = {0,          1,          999,        1000,       1001,
-                                        1806,       1300,       5780,       2147483647u, 2147483648u,
-                                        2147483649u, 4294967294u, 4294967295u, 3000000u, 1234567891u};
+    const std::uint32_t boundaries[] = {
+        0,           1,           999,         1000,        1001,        1806,     1300,       5780,
+        2147483647u, 2147483648u, 2147483649u, 4294967294u, 4294967295u, 3000000u, 1234567891u};
     for (const std::uint32_t v : boundaries) {
         const std::uint32_t six[6] = {v, v, v, v, v, v};
         ExpectCablingRoundTrips(store, six);
@@ -303,16 +314,23 @@ TEST_F(CraneParametersTest, CablingValuesRoundToTheNearestMillimetreAndSaturate)
     for (const auto& c : cases) {
         theCraneParameters.c14 = c.metres;
         SaveCraneParameters(store);
-        EXPECT_EQ(static_cast<std::int32_t>(store.At("Cabling", "C14").number), c.written) << c.metres;
+        EXPECT_EQ(static_cast<std::int32_t>(store.At("Cabling", "C14").number), c.written)
+            << c.metres;
     }
 }
 
 TEST_F(CraneParametersTest, ControllerValuesRoundTripOverTheWholeRange) {
     SlotStore store;
-    std::vector<std::int64_t> values = {0, 1, 4, 5, -1, -2, std::numeric_limits<std::int32_t>::min(),
+    std::vector<std::int64_t> values = {0,
+                                        1,
+                                        4,
+                                        5,
+                                        -1,
+                                        -2,
+                                        std::numeric_limits<std::int32_t>::min(),
                                         std::numeric_limits<std::int32_t>::max()};
-    for (std::int64_t v = std::numeric_limits<std::int32_t>::min(); v <= std::numeric_limits<std::int32_t>::max();
-         v += 999983) {
+    for (std::int64_t v = std::numeric_limits<std::int32_t>::min();
+         v <= std::numeric_limits<std::int32_t>::max(); v += 999983) {
         values.push_back(v);
     }
     for (const std::int64_t v : values) {
@@ -333,9 +351,21 @@ TEST_F(CraneParametersTest, ControllerValuesRoundTripOverTheWholeRange) {
 // A drive text saves as the value rounded to 5 digits (10 for the cable dynamics) and loads back
 // as exactly that; infinity survives the trip.
 TEST_F(CraneParametersTest, DriveAndCableTextsRoundTripAtEveryMagnitude) {
-    std::vector<double> values = {0.0, -0.0, 1.5, -0.5, 55.0, 0.05, 99999.6, 2.0e7, 1e308,
-                                  1.7976931348623157e308, 4.9406564584124654e-324, 1e-310,
-                                  2.2250738585072014e-308, 123456789.123, -9.87654321e-7};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.5,
+                                  -0.5,
+                                  55.0,
+                                  0.05,
+                                  99999.6,
+                                  2.0e7,
+                                  1e308,
+                                  1.7976931348623157e308,
+                                  4.9406564584124654e-324,
+                                  1e-310,
+                                  2.2250738585072014e-308,
+                                  123456789.123,
+                                  -9.87654321e-7};
     for (int e = -320; e <= 308; e += 7) {
         values.push_back(1.2345678901234 * std::pow(10.0, e));
         values.push_back(-9.99995 * std::pow(10.0, e));

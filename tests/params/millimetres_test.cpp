@@ -10,7 +10,8 @@ namespace {
 
 // A stored number that does not save back as the same 32 bits, or -1 when none does.
 std::int64_t FirstThatChanges(std::uint64_t from, std::uint64_t to, std::uint64_t step = 1) {
-    for (std::uint64_t v = from; v <= to && v <= std::numeric_limits<std::uint32_t>::max(); v += step) {
+    for (std::uint64_t v = from; v <= to && v <= std::numeric_limits<std::uint32_t>::max();
+         v += step) {
         const std::uint32_t stored = static_cast<std::uint32_t>(v);
         if (static_cast<std::uint32_t>(MillimetreBits(MetresFromMillimetres(stored))) != stored) {
             return static_cast<std::int64_t>(v);

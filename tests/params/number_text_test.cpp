@@ -73,7 +73,8 @@ const TextCase kTextCases[] = {
 void ExpectTextCases() {
     for (const TextCase& c : kTextCases) {
         EXPECT_TRUE(SameBits(TextToNumber(c.text), c.value))
-            << "\"" << c.text.substr(0, 40) << "\" read " << TextToNumber(c.text) << ", expected " << c.value;
+            << "\"" << c.text.substr(0, 40) << "\" read " << TextToNumber(c.text) << ", expected "
+            << c.value;
     }
 }
 
@@ -131,7 +132,8 @@ const GeneralCase kGeneralCases[] = {
 
 void ExpectGeneralCases() {
     for (const GeneralCase& c : kGeneralCases) {
-        EXPECT_EQ(GeneralForm(c.value, c.digits), c.text) << c.value << " with " << c.digits << " digits";
+        EXPECT_EQ(GeneralForm(c.value, c.digits), c.text)
+            << c.value << " with " << c.digits << " digits";
     }
 }
 
@@ -151,7 +153,8 @@ TEST(GeneralForm, ReadsBackAsTheValueRoundedToNDigits) {
                 continue;
             }
             std::snprintf(rounded, sizeof rounded, "%.*g", digits, v);
-            EXPECT_TRUE(SameBits(TextToNumber(GeneralForm(v, digits)), std::strtod(rounded, nullptr)))
+            EXPECT_TRUE(
+                SameBits(TextToNumber(GeneralForm(v, digits)), std::strtod(rounded, nullptr)))
                 << GeneralForm(v, digits) << " vs " << rounded;
         }
     }

@@ -57,7 +57,8 @@ void ExpectDefaults() { expected::ExpectLoadedDefaults(theCraneParameters); }
 
 TEST_F(QSettingsStoreTest, PerUserStoreLivesUnderTheConfigHome) {
     QSettingsStore store;
-    EXPECT_EQ(store.FilePath(), QDir(configHome->path()).filePath("HARBEX/harbex.ini").toStdString());
+    EXPECT_EQ(store.FilePath(),
+              QDir(configHome->path()).filePath("HARBEX/harbex.ini").toStdString());
 }
 
 TEST_F(QSettingsStoreTest, PerUserStoreReadsNoOtherFile) {
@@ -121,8 +122,8 @@ TEST_F(QSettingsStoreTest, SavedParametersLoadBackFromTheFile) {
         EXPECT_TRUE(store.Flush());
     }
     const QByteArray text = ReadFile(path);
-    for (const char* line : {"TXMAX=55.", "WXMIN=-0.5", "A12=1234", "C14=-1", "KS=20000000.", "DS=1.e+999",
-                             "Skew=-1", "Sway=-2147483648", "Swing=4"}) {
+    for (const char* line : {"TXMAX=55.", "WXMIN=-0.5", "A12=1234", "C14=-1", "KS=20000000.",
+                             "DS=1.e+999", "Skew=-1", "Sway=-2147483648", "Swing=4"}) {
         EXPECT_TRUE(text.contains(line)) << line << " in\n" << text.toStdString();
     }
     const CraneParameters written = p;
@@ -186,7 +187,8 @@ TEST_F(QSettingsStoreTest, IntegersOfTheWrongKindGiveTheDefault) {
     }
     QSettingsStore store(WriteFile("ints.ini", content));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(store.GetInt("Cabling", "K" + std::to_string(i), 7), cases[i].read) << cases[i].stored;
+        EXPECT_EQ(store.GetInt("Cabling", "K" + std::to_string(i), 7), cases[i].read)
+            << cases[i].stored;
     }
     EXPECT_EQ(store.GetInt("Cabling", "Missing", 7), 7u);
 }
@@ -254,7 +256,8 @@ TEST_F(QSettingsStoreTest, CommitKeepsTheFilesOtherValuesAndItsPermissions) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "a temporary file is left";
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "a temporary file is left";
 }
 
 TEST_F(QSettingsStoreTest, FirstSaveOfThePerUserStoreMakesItsFolder) {
@@ -282,7 +285,8 @@ TEST_P(QSettingsStoreCommitFails, LeavesTheFileAsItWasAndSaysWhy) {
         ASSERT_TRUE(lock->tryLock(0));
     } else {
         troubled = std::make_unique<TroubledFolder>(
-            GetParam() == Trouble::kFullDisk ? TroubledFolder::Kind::kFull : TroubledFolder::Kind::kReadOnly,
+            GetParam() == Trouble::kFullDisk ? TroubledFolder::Kind::kFull
+                                             : TroubledFolder::Kind::kReadOnly,
             TroubledFolder::File{"harbex.ini", old.toStdString(), 0644});
         if (!troubled->Skipped().empty()) {
             GTEST_SKIP() << troubled->Skipped();
@@ -299,7 +303,8 @@ TEST_P(QSettingsStoreCommitFails, LeavesTheFileAsItWasAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Troubles, QSettingsStoreCommitFails,
-                         ::testing::Values(Trouble::kFullDisk, Trouble::kReadOnlyFolder, Trouble::kLockHeld));
+                         ::testing::Values(Trouble::kFullDisk, Trouble::kReadOnlyFolder,
+                                           Trouble::kLockHeld));
 
 }  // namespace
 

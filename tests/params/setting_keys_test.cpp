@@ -15,17 +15,20 @@ namespace {
 // A store that holds one value (as text or as a whole number) under one key.
 class OneValueStore : public SettingsStore {
 public:
-    OneValueStore(std::string key, std::string text) : key_(std::move(key)), text_(std::move(text)) {}
-    std::string GetString(const std::string&, const std::string& key, const std::string& fallback) override
-    {
+    OneValueStore(std::string key, std::string text)
+        : key_(std::move(key)), text_(std::move(text)) {}
+    std::string GetString(const std::string&, const std::string& key,
+                          const std::string& fallback) override {
         return key == key_ ? text_ : fallback;
     }
-    std::uint32_t GetInt(const std::string&, const std::string& key, std::uint32_t fallback) override
-    {
+    std::uint32_t GetInt(const std::string&, const std::string& key,
+                         std::uint32_t fallback) override {
         std::uint32_t number = 0;
         return key == key_ && ParseStoredNumber(text_, number) ? number : fallback;
     }
-    bool WriteString(const std::string&, const std::string&, const std::string&) override { return false; }
+    bool WriteString(const std::string&, const std::string&, const std::string&) override {
+        return false;
+    }
     bool WriteInt(const std::string&, const std::string&, std::int32_t) override { return false; }
 
 private:
@@ -33,8 +36,7 @@ private:
     std::string text_;
 };
 
-TEST(SettingKeys, EachKeyAppliesAsLoadingFromTheStoreWould)
-{
+TEST(SettingKeys, EachKeyAppliesAsLoadingFromTheStoreWould) {
     ASSERT_EQ(std::size(kPersistedParameters), 26u);
     for (const SettingKey& key : kPersistedParameters) {
         const std::string text = key.storedAs == StoredAs::kNumberText ? "7.25e3x" : "4294967295";
@@ -54,19 +56,18 @@ TEST(SettingKeys, EachKeyAppliesAsLoadingFromTheStoreWould)
     }
 }
 
-TEST(SettingKeys, RefusedAsTheCommandLineRefuses)
-{
+TEST(SettingKeys, RefusedAsTheCommandLineRefuses) {
     EXPECT_EQ(SettingProblem("KS", "anything at all"), "");
     EXPECT_EQ(SettingProblem("Skew", "-1"), "");
     EXPECT_EQ(SettingProblem("ks", "1"), "unknown settings key 'ks'");
-    EXPECT_NE(SettingProblem("A12", "1300.5").find("whole number of millimetres"), std::string::npos);
+    EXPECT_NE(SettingProblem("A12", "1300.5").find("whole number of millimetres"),
+              std::string::npos);
     EXPECT_NE(SettingProblem("Sway", "4294967296").find("whole number"), std::string::npos);
 }
 
 // Every key, applied over any other parameter set, gives this one back bit for bit: what the
 // window's exercise recording relies on in its first row.
-TEST(SettingKeys, AllSettingsOverAnotherSetGiveThisOne)
-{
+TEST(SettingKeys, AllSettingsOverAnotherSetGiveThisOne) {
     CraneParameters wanted = DefaultCraneParameters();
     wanted.txAccel = 1.0 / 3.0;
     wanted.ks = 1.234567890123e7;

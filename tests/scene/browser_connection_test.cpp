@@ -16,8 +16,7 @@ using recording::RecordingSite;
 class BrowserConnection : public ::testing::Test {
 protected:
     void SetUp() override { initsBefore = com::ApartmentInitCount(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         while (com::ApartmentInitCount() > initsBefore)
             com::CoUninitialize();
     }
@@ -30,8 +29,7 @@ protected:
     long bstrsBefore = com::LiveBstrCount();
 };
 
-TEST_F(BrowserConnection, ConnectsLoadsTheWorldAndHoldsTheBrowser)
-{
+TEST_F(BrowserConnection, ConnectsLoadsTheWorldAndHoldsTheBrowser) {
     ASSERT_TRUE(manager.Initialize(&site, "./hbx.wrl"));
     EXPECT_TRUE(manager.IsConnected());
     EXPECT_EQ(control.loadedUrls, std::vector<std::string>{"./hbx.wrl"});
@@ -44,8 +42,7 @@ TEST_F(BrowserConnection, ConnectsLoadsTheWorldAndHoldsTheBrowser)
     EXPECT_EQ(com::ApartmentInitCount(), initsBefore);
 }
 
-TEST_F(BrowserConnection, AlreadyInitialisedApartmentAddsOneMoreInitialisation)
-{
+TEST_F(BrowserConnection, AlreadyInitialisedApartmentAddsOneMoreInitialisation) {
     ASSERT_TRUE(com::Succeeded(com::CoInitialize()));
     ASSERT_TRUE(manager.Initialize(&site, "./hbx.wrl"));
     EXPECT_EQ(com::ApartmentInitCount(), initsBefore + 2);
@@ -54,16 +51,14 @@ TEST_F(BrowserConnection, AlreadyInitialisedApartmentAddsOneMoreInitialisation)
     EXPECT_EQ(com::ApartmentInitCount(), initsBefore);
 }
 
-TEST_F(BrowserConnection, NullWindowTouchesNoCom)
-{
+TEST_F(BrowserConnection, NullWindowTouchesNoCom) {
     EXPECT_FALSE(manager.Initialize(nullptr, "./hbx.wrl"));
     EXPECT_EQ(com::ApartmentInitCount(), initsBefore);
     EXPECT_EQ(site.calls, 0);
     EXPECT_FALSE(manager.IsConnected());
 }
 
-TEST_F(BrowserConnection, FailingApartmentInitialisation)
-{
+TEST_F(BrowserConnection, FailingApartmentInitialisation) {
     com::SetNextCoInitializeResult(com::E_FAIL);
     EXPECT_FALSE(manager.Initialize(&site, "./hbx.wrl"));
     EXPECT_EQ(com::ApartmentInitCount(), initsBefore);
@@ -71,16 +66,14 @@ TEST_F(BrowserConnection, FailingApartmentInitialisation)
     EXPECT_FALSE(manager.IsConnected());
 }
 
-TEST_F(BrowserConnection, NullWorldLoadsNothingAndStillConnects)
-{
+TEST_F(BrowserConnection, NullWorldLoadsNothingAndStillConnects) {
     EXPECT_TRUE(manager.Initialize(&site, nullptr));
     EXPECT_TRUE(control.loadedUrls.empty());
     EXPECT_EQ(control.getBrowserCalls, 1);
     EXPECT_TRUE(manager.IsConnected());
 }
 
-TEST_F(BrowserConnection, WorldNameThatCannotBeAllocatedFailsCleanly)
-{
+TEST_F(BrowserConnection, WorldNameThatCannotBeAllocatedFailsCleanly) {
     com::FailNextBstrAllocations(1);
     EXPECT_FALSE(manager.Initialize(&site, "./hbx.wrl"));
     EXPECT_EQ(com::ApartmentInitCount(), initsBefore);
@@ -103,8 +96,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 class ConnectionFailure : public BrowserConnection,
                           public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(ConnectionFailure, ReturnsFalseWithTheApartmentBalanced)
-{
+TEST_P(ConnectionFailure, ReturnsFalseWithTheApartmentBalanced) {
     const FailureCase& c = GetParam();
     RecordingSite emptySite(nullptr);
     control.queryResult = c.query;

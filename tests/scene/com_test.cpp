@@ -10,8 +10,7 @@
 
 namespace {
 
-TEST(Com, IdentifiersPrintAndCompareByAllSixteenBytes)
-{
+TEST(Com, IdentifiersPrintAndCompareByAllSixteenBytes) {
     EXPECT_EQ(com::ToString(vrml::IID_IVrmlControl), "{0664672B-BCF3-11D0-9518-00C04FC2DD79}");
     EXPECT_EQ(com::ToString(vrml::IID_IVrmlExBrowser), "{B15B8B10-6C4D-11D1-A129-00AA00B9D61D}");
     EXPECT_EQ(com::ToString(vrml::IID_IVrmlExEventOutObserver),
@@ -23,8 +22,7 @@ TEST(Com, IdentifiersPrintAndCompareByAllSixteenBytes)
     EXPECT_FALSE(vrml::IID_IVrmlExEventInSFVec3f == vrml::IID_IVrmlExEventInSFRotation);
 }
 
-TEST(Com, ApartmentCountsEveryInitialisationOnItsOwnThread)
-{
+TEST(Com, ApartmentCountsEveryInitialisationOnItsOwnThread) {
     std::thread([] {
         EXPECT_EQ(com::ApartmentInitCount(), 0);
         EXPECT_EQ(com::CoInitialize(), com::S_OK);
@@ -43,10 +41,10 @@ TEST(Com, ApartmentCountsEveryInitialisationOnItsOwnThread)
     }).join();
 }
 
-TEST(Com, BstrIsLengthPrefixedUtf16AndCounted)
-{
+TEST(Com, BstrIsLengthPrefixedUtf16AndCounted) {
     const long before = com::LiveBstrCount();
-    const char* text = "Cable1 \xC3\xA4\xF0\x9F\x99\x82";  // an a-umlaut and a character beyond 16 bits
+    const char* text =
+        "Cable1 \xC3\xA4\xF0\x9F\x99\x82";  // an a-umlaut and a character beyond 16 bits
     com::BSTR b = com::SysAllocString(text);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(com::LiveBstrCount(), before + 1);
@@ -65,8 +63,7 @@ TEST(Com, BstrIsLengthPrefixedUtf16AndCounted)
     EXPECT_EQ(com::LiveBstrCount(), before);
 }
 
-TEST(Com, BstrThatCannotBeAllocatedRaisesOutOfMemory)
-{
+TEST(Com, BstrThatCannotBeAllocatedRaisesOutOfMemory) {
     const long before = com::LiveBstrCount();
     com::FailNextBstrAllocations(1);
     try {
@@ -75,12 +72,14 @@ TEST(Com, BstrThatCannotBeAllocatedRaisesOutOfMemory)
     } catch (const com::com_error& error) {
         EXPECT_EQ(error.Error(), com::E_OUTOFMEMORY);
     }
-    { com::Bstr name("Master"); EXPECT_EQ(com::NarrowString(name.get()), "Master"); }
+    {
+        com::Bstr name("Master");
+        EXPECT_EQ(com::NarrowString(name.get()), "Master");
+    }
     EXPECT_EQ(com::LiveBstrCount(), before);
 }
 
-TEST(Com, CheckResultRaisesOnlyFailureStatuses)
-{
+TEST(Com, CheckResultRaisesOnlyFailureStatuses) {
     EXPECT_NO_THROW(com::CheckResult(com::S_OK, vrml::IID_IVrmlExNode));
     EXPECT_NO_THROW(com::CheckResult(com::S_FALSE, vrml::IID_IVrmlExNode));
     try {
@@ -99,12 +98,10 @@ TEST(Com, CheckResultRaisesOnlyFailureStatuses)
 class CountedNode final : public com::RefCounted<vrml::IVrmlExNode> {
 public:
     explicit CountedNode(bool& gone) : m_gone(gone) {}
-    com::HRESULT QueryInterface(const com::IID& iid, void** out) override
-    {
+    com::HRESULT QueryInterface(const com::IID& iid, void** out) override {
         return Offer(iid, {&vrml::IID_IVrmlExNode}, out);
     }
-    com::HRESULT LookUpEventIn(com::BSTR, vrml::IVrmlExEventIn** eventIn) override
-    {
+    com::HRESULT LookUpEventIn(com::BSTR, vrml::IVrmlExEventIn** eventIn) override {
         *eventIn = nullptr;
         return com::S_OK;
     }
@@ -114,8 +111,7 @@ private:
     bool& m_gone;
 };
 
-TEST(Com, RefCountedObjectFreesItselfWithItsLastReference)
-{
+TEST(Com, RefCountedObjectFreesItselfWithItsLastReference) {
     bool gone = false;
     auto* node = new CountedNode(gone);  // the creator's reference
     EXPECT_EQ(node->AddRef(), 2u);

@@ -14,29 +14,25 @@ public:
     int typeReads = 0;
     int valueReads = 0;
 
-    com::HRESULT QueryInterface(const com::IID&, void** out) override
-    {
+    com::HRESULT QueryInterface(const com::IID&, void** out) override {
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
     std::uint32_t AddRef() override { return 1; }
     std::uint32_t Release() override { return 1; }
-    com::HRESULT GetEventType(std::int32_t* code) override
-    {
+    com::HRESULT GetEventType(std::int32_t* code) override {
         ++typeReads;
         *code = type;
         return typeStatus;
     }
-    com::HRESULT ReadValue(float* value) override
-    {
+    com::HRESULT ReadValue(float* value) override {
         ++valueReads;
         value[0] = value[1] = value[2] = 1.0f;
         return readStatus;
     }
 };
 
-TEST(EventObserver, HandsItselfOutOnlyForTheObserverInterface)
-{
+TEST(EventObserver, HandsItselfOutOnlyForTheObserverInterface) {
     CEAISampleObject observer;
     void* out = nullptr;
     EXPECT_EQ(observer.QueryInterface(vrml::IID_IVrmlExEventOutObserver, &out), com::S_OK);
@@ -51,8 +47,7 @@ TEST(EventObserver, HandsItselfOutOnlyForTheObserverInterface)
     EXPECT_EQ(observer.RefCount(), 1);
 }
 
-TEST(EventObserver, CountingToZeroLeavesItUsable)
-{
+TEST(EventObserver, CountingToZeroLeavesItUsable) {
     CEAISampleObject observer;
     EXPECT_EQ(observer.AddRef(), 1u);
     EXPECT_EQ(observer.Release(), 0u);
@@ -61,14 +56,12 @@ TEST(EventObserver, CountingToZeroLeavesItUsable)
     EXPECT_EQ(observer.RefCount(), 1);
 }
 
-TEST(EventObserver, NullEventOutIsAccepted)
-{
+TEST(EventObserver, NullEventOutIsAccepted) {
     CEAISampleObject observer;
     EXPECT_EQ(observer.OnEventOut(nullptr, 0.0, nullptr), com::S_OK);
 }
 
-TEST(EventObserver, ReadsTheValueOnlyOfAnSFVec3fEventOut)
-{
+TEST(EventObserver, ReadsTheValueOnlyOfAnSFVec3fEventOut) {
     CEAISampleObject observer;
     FakeEventOut vector;
     EXPECT_EQ(observer.OnEventOut(&vector, 1.0, nullptr), com::S_OK);
@@ -82,8 +75,7 @@ TEST(EventObserver, ReadsTheValueOnlyOfAnSFVec3fEventOut)
     EXPECT_EQ(other.valueReads, 0);
 }
 
-TEST(EventObserver, FailingReadsRaiseWithTheirInterface)
-{
+TEST(EventObserver, FailingReadsRaiseWithTheirInterface) {
     CEAISampleObject observer;
     FakeEventOut badType;
     badType.typeStatus = com::E_FAIL;
@@ -107,8 +99,7 @@ TEST(EventObserver, FailingReadsRaiseWithTheirInterface)
     }
 }
 
-TEST(EventObserver, TheSceneManagerStartsUnconnectedWithAnUncountedObserver)
-{
+TEST(EventObserver, TheSceneManagerStartsUnconnectedWithAnUncountedObserver) {
     EXPECT_FALSE(theSceneManager.IsConnected());
     EXPECT_EQ(theSceneManager.Observer().RefCount(), 0);
 }

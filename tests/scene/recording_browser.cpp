@@ -15,7 +15,7 @@ struct ContractField {
 };
 
 const ContractField kContract[] = {
-    {"Master", "position", 3},   {"Chase", "position", 3},     {"Trolley", "translation", 3},
+    {"Master", "position", 3},    {"Chase", "position", 3},     {"Trolley", "translation", 3},
     {"Wagon1", "translation", 3}, {"Wagon2", "translation", 3}, {"Container", "translation", 3},
     {"Container", "rotation", 4}, {"Cable1", "scale", 3},       {"Cable1", "rotation", 4},
     {"Cable2", "scale", 3},       {"Cable2", "rotation", 4},    {"Cable3", "scale", 3},
@@ -23,8 +23,7 @@ const ContractField kContract[] = {
 };
 
 // The length prefix in front of a BSTR must give its text's length in bytes.
-bool WellFormed(com::BSTR text)
-{
+bool WellFormed(com::BSTR text) {
     if (!text)
         return false;
     std::uint32_t bytes = 0;
@@ -40,29 +39,24 @@ bool WellFormed(com::BSTR text)
 class RecordingBrowser::EventIn : public vrml::IVrmlExEventInSFRotation, public CountedObject {
 public:
     EventIn(RecordingBrowser* owner, std::string node, std::string field, int floats)
-        : m_owner(owner), m_node(std::move(node)), m_field(std::move(field)), m_floats(floats)
-    {
-    }
+        : m_owner(owner), m_node(std::move(node)), m_field(std::move(field)), m_floats(floats) {}
     const std::string& Field() const { return m_field; }
 
-    HRESULT QueryInterface(const com::IID&, void** out) override
-    {
+    HRESULT QueryInterface(const com::IID&, void** out) override {
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
-    std::uint32_t AddRef() override
-    {
+    std::uint32_t AddRef() override {
         m_owner->Record({CallKind::kAddRef, m_node, m_field, {}});
         return static_cast<std::uint32_t>(++refCount);
     }
-    std::uint32_t Release() override
-    {
+    std::uint32_t Release() override {
         m_owner->Record({CallKind::kRelease, m_node, m_field, {}});
         return static_cast<std::uint32_t>(--refCount);
     }
-    HRESULT SendValue(const float* value) override
-    {
-        Call call{CallKind::kSendValue, m_node, m_field, std::vector<float>(value, value + m_floats)};
+    HRESULT SendValue(const float* value) override {
+        Call call{CallKind::kSendValue, m_node, m_field,
+                  std::vector<float>(value, value + m_floats)};
         call.liveBstrs = com::LiveBstrCount();
         m_owner->Record(call);
         HRESULT status = com::S_OK;
@@ -83,23 +77,19 @@ public:
     std::vector<std::unique_ptr<EventIn>> eventIns;
     std::set<std::string> omittedFields;
 
-    HRESULT QueryInterface(const com::IID&, void** out) override
-    {
+    HRESULT QueryInterface(const com::IID&, void** out) override {
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
-    std::uint32_t AddRef() override
-    {
+    std::uint32_t AddRef() override {
         m_owner->Record({CallKind::kAddRef, m_name, {}, {}});
         return static_cast<std::uint32_t>(++refCount);
     }
-    std::uint32_t Release() override
-    {
+    std::uint32_t Release() override {
         m_owner->Record({CallKind::kRelease, m_name, {}, {}});
         return static_cast<std::uint32_t>(--refCount);
     }
-    HRESULT LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** eventIn) override
-    {
+    HRESULT LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** eventIn) override {
         const std::string field = com::NarrowString(fieldName);
         Call call{CallKind::kLookUpEventIn, m_name, field, {}};
         call.liveBstrs = com::LiveBstrCount();
@@ -125,8 +115,7 @@ private:
     std::string m_name;
 };
 
-RecordingBrowser::RecordingBrowser()
-{
+RecordingBrowser::RecordingBrowser() {
     for (const ContractField& entry : kContract) {
         Node* node = nullptr;
         for (auto& known : m_nodes) {
@@ -146,22 +135,19 @@ RecordingBrowser::~RecordingBrowser() = default;
 
 void RecordingBrowser::OmitNode(const std::string& node) { m_omittedNodes.insert(node); }
 
-void RecordingBrowser::OmitField(const std::string& node, const std::string& field)
-{
+void RecordingBrowser::OmitField(const std::string& node, const std::string& field) {
     for (auto& known : m_nodes) {
         if (known->Name() == node)
             known->omittedFields.insert(field);
     }
 }
 
-void RecordingBrowser::FailCall(int callNumber, HRESULT status)
-{
+void RecordingBrowser::FailCall(int callNumber, HRESULT status) {
     m_failAt = callNumber;
     m_failStatus = status;
 }
 
-bool RecordingBrowser::TakeFailure(HRESULT& status)
-{
+bool RecordingBrowser::TakeFailure(HRESULT& status) {
     const int number = m_raisingCalls++;
     if (number != m_failAt)
         return false;
@@ -171,8 +157,7 @@ bool RecordingBrowser::TakeFailure(HRESULT& status)
 
 void RecordingBrowser::Record(Call call) { m_calls.push_back(std::move(call)); }
 
-HRESULT RecordingBrowser::QueryInterface(const com::IID&, void** out)
-{
+HRESULT RecordingBrowser::QueryInterface(const com::IID&, void** out) {
     *out = nullptr;
     return com::E_NOINTERFACE;
 }
@@ -181,8 +166,7 @@ std::uint32_t RecordingBrowser::AddRef() { return static_cast<std::uint32_t>(++r
 
 std::uint32_t RecordingBrowser::Release() { return static_cast<std::uint32_t>(--refCount); }
 
-HRESULT RecordingBrowser::LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node)
-{
+HRESULT RecordingBrowser::LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node) {
     const std::string name = com::NarrowString(defName);
     Call call{CallKind::kLookUpNode, name, name, {}};
     call.liveBstrs = com::LiveBstrCount();
@@ -203,8 +187,7 @@ HRESULT RecordingBrowser::LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node
     return com::S_OK;
 }
 
-std::vector<Call> RecordingBrowser::CallsOf(CallKind kind) const
-{
+std::vector<Call> RecordingBrowser::CallsOf(CallKind kind) const {
     std::vector<Call> selected;
     for (const Call& call : m_calls) {
         if (call.kind == kind)
@@ -213,8 +196,7 @@ std::vector<Call> RecordingBrowser::CallsOf(CallKind kind) const
     return selected;
 }
 
-bool RecordingBrowser::AllReferencesBalanced() const
-{
+bool RecordingBrowser::AllReferencesBalanced() const {
     for (const auto& node : m_nodes) {
         if (node->refCount != 1)
             return false;
@@ -226,8 +208,7 @@ bool RecordingBrowser::AllReferencesBalanced() const
     return true;
 }
 
-HRESULT RecordingControl::QueryInterface(const com::IID& iid, void** out)
-{
+HRESULT RecordingControl::QueryInterface(const com::IID& iid, void** out) {
     ++queries;
     *out = nullptr;
     if (iid != vrml::IID_IVrmlControl || queryResult == QueryResult::kFail)
@@ -243,14 +224,12 @@ std::uint32_t RecordingControl::AddRef() { return static_cast<std::uint32_t>(++r
 
 std::uint32_t RecordingControl::Release() { return static_cast<std::uint32_t>(--refCount); }
 
-HRESULT RecordingControl::LoadWorld(com::BSTR url)
-{
+HRESULT RecordingControl::LoadWorld(com::BSTR url) {
     loadedUrls.push_back(com::NarrowString(url));
     return loadWorldResult;
 }
 
-HRESULT RecordingControl::GetBrowser(vrml::IVrmlExBrowser** browser)
-{
+HRESULT RecordingControl::GetBrowser(vrml::IVrmlExBrowser** browser) {
     ++getBrowserCalls;
     *browser = nullptr;
     switch (browserResult) {

@@ -17,11 +17,11 @@ enum class CallKind { kLookUpNode, kLookUpEventIn, kSendValue, kAddRef, kRelease
 
 struct Call {
     CallKind kind;
-    std::string node;             // DEF name of the node concerned
-    std::string name;             // the BSTR name passed (lookups), the field (sends, eventIn refs)
-    std::vector<float> value;     // sends: the floats passed
-    long liveBstrs = 0;           // LiveBstrCount() during the call
-    bool nameWellFormed = true;   // the BSTR's length prefix matched its text
+    std::string node;            // DEF name of the node concerned
+    std::string name;            // the BSTR name passed (lookups), the field (sends, eventIn refs)
+    std::vector<float> value;    // sends: the floats passed
+    long liveBstrs = 0;          // LiveBstrCount() during the call
+    bool nameWellFormed = true;  // the BSTR's length prefix matched its text
 };
 
 class RecordingBrowser;
@@ -103,8 +103,7 @@ private:
 class RecordingSite : public vrml::IControlSite {
 public:
     explicit RecordingSite(com::IUnknown* control) : m_control(control) {}
-    com::IUnknown* GetControlUnknown() override
-    {
+    com::IUnknown* GetControlUnknown() override {
         ++calls;
         return m_control;
     }

@@ -11,8 +11,8 @@
 
 namespace recording {
 
-inline math::matrixT Columns(std::uint32_t rows, std::initializer_list<std::initializer_list<double>> columns)
-{
+inline math::matrixT Columns(std::uint32_t rows,
+                             std::initializer_list<std::initializer_list<double>> columns) {
     math::matrixT m(rows, static_cast<std::uint32_t>(columns.size()));
     std::uint32_t c = 0;
     for (const auto& column : columns) {
@@ -25,18 +25,16 @@ inline math::matrixT Columns(std::uint32_t rows, std::initializer_list<std::init
 }
 
 // Lower cable ends of a load hanging level under the trolley at 0 with the default cabling.
-inline math::matrixT RestingLoadPoints()
-{
-    return Columns(3, {{-0.4, -2.675, 20.5}, {0.4, -2.775, 20.5}, {0.4, 2.775, 20.5},
-                       {-0.4, 2.675, 20.5}});
+inline math::matrixT RestingLoadPoints() {
+    return Columns(
+        3, {{-0.4, -2.675, 20.5}, {0.4, -2.775, 20.5}, {0.4, 2.775, 20.5}, {-0.4, 2.675, 20.5}});
 }
 
 // A manager that gives its browser back when it goes, so that a test leaks nothing (the
 // process-wide manager never does).
 class ReleasingManager : public CEAISampleManager {
 public:
-    ~ReleasingManager() override
-    {
+    ~ReleasingManager() override {
         if (m_browser)
             m_browser->Release();
     }
@@ -49,8 +47,7 @@ struct ConnectedScene {
     CEAISampleManager manager;
     long bstrsBefore = com::LiveBstrCount();
 
-    ConnectedScene()
-    {
+    ConnectedScene() {
         theCraneParameters.a12 = 1.3;
         theCraneParameters.a23 = 5.78;
         theCraneParameters.a14 = 5.38;
@@ -60,12 +57,10 @@ struct ConnectedScene {
     ~ConnectedScene() { manager.Uninitialize(); }
 
     // The three updates of one simulation step, in the step's order.
-    void Step(float trolleyPos = 0.0f, float wagonPos = 0.0f, float wagonShift = 0.0f)
-    {
+    void Step(float trolleyPos = 0.0f, float wagonPos = 0.0f, float wagonShift = 0.0f) {
         Step(trolleyPos, wagonPos, wagonShift, RestingLoadPoints());
     }
-    void Step(float trolleyPos, float wagonPos, float wagonShift, const math::matrixT& loadPoints)
-    {
+    void Step(float trolleyPos, float wagonPos, float wagonShift, const math::matrixT& loadPoints) {
         const math::axis_angle orientation{0.0f, 0.0f, 1.0f, 0.25f};
         manager.UpdateContainer(orientation, Columns(3, {{1.0, 2.0, 19.0}}),
                                 Columns(3, {{0.0, 0.0, 0.5}}));

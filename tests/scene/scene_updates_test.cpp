@@ -21,22 +21,20 @@ struct Field {
 
 // Every field of one step, in the order the updates send them.
 const std::vector<Field> kStepFields = {
-    {"Container", "translation"}, {"Container", "rotation"}, {"Master", "position"},
+    {"Container", "translation"}, {"Container", "rotation"},  {"Master", "position"},
     {"Chase", "position"},        {"Trolley", "translation"}, {"Wagon1", "translation"},
     {"Wagon2", "translation"},    {"Cable1", "scale"},        {"Cable1", "rotation"},
     {"Cable2", "scale"},          {"Cable2", "rotation"},     {"Cable3", "scale"},
     {"Cable3", "rotation"},       {"Cable4", "scale"},        {"Cable4", "rotation"},
 };
 
-std::string Describe(const Call& call)
-{
+std::string Describe(const Call& call) {
     static const char* const kinds[] = {"LookUpNode", "LookUpEventIn", "SendValue", "AddRef",
                                         "Release"};
     return std::string(kinds[static_cast<int>(call.kind)]) + " " + call.node + " " + call.name;
 }
 
-std::vector<std::string> Describe(const std::vector<Call>& calls)
-{
+std::vector<std::string> Describe(const std::vector<Call>& calls) {
     std::vector<std::string> lines;
     for (const Call& call : calls)
         lines.push_back(Describe(call));
@@ -44,8 +42,7 @@ std::vector<std::string> Describe(const std::vector<Call>& calls)
 }
 
 // Each node is looked up once, each field looked up, sent and released, then the node released.
-std::vector<std::string> ExpectedStepCalls()
-{
+std::vector<std::string> ExpectedStepCalls() {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < kStepFields.size(); ++i) {
         const Field& f = kStepFields[i];
@@ -66,8 +63,7 @@ std::vector<std::string> ExpectedStepCalls()
 }
 
 std::vector<float> SentValue(const ConnectedScene& scene, const std::string& node,
-                             const std::string& field)
-{
+                             const std::string& field) {
     for (const Call& call : scene.browser.CallsOf(CallKind::kSendValue)) {
         if (call.node == node && call.name == field)
             return call.value;
@@ -75,15 +71,13 @@ std::vector<float> SentValue(const ConnectedScene& scene, const std::string& nod
     return {};
 }
 
-int RaisingCalls(const ConnectedScene& scene)
-{
+int RaisingCalls(const ConnectedScene& scene) {
     return static_cast<int>(scene.browser.CallsOf(CallKind::kLookUpNode).size() +
                             scene.browser.CallsOf(CallKind::kLookUpEventIn).size() +
                             scene.browser.CallsOf(CallKind::kSendValue).size());
 }
 
-TEST(SceneUpdates, OneStepLooksUpSendsAndReleasesInOrder)
-{
+TEST(SceneUpdates, OneStepLooksUpSendsAndReleasesInOrder) {
     ConnectedScene scene;
     scene.Step();
     EXPECT_EQ(Describe(scene.browser.Calls()), ExpectedStepCalls());
@@ -94,8 +88,7 @@ TEST(SceneUpdates, OneStepLooksUpSendsAndReleasesInOrder)
     EXPECT_EQ(com::LiveBstrCount(), scene.bstrsBefore);
 }
 
-TEST(SceneUpdates, EveryLookupHasItsOwnFreshNameFreedBeforeTheSend)
-{
+TEST(SceneUpdates, EveryLookupHasItsOwnFreshNameFreedBeforeTheSend) {
     ConnectedScene scene;
     scene.Step();
     for (const Call& call : scene.browser.Calls()) {
@@ -109,23 +102,21 @@ TEST(SceneUpdates, EveryLookupHasItsOwnFreshNameFreedBeforeTheSend)
     }
 }
 
-TEST(SceneUpdates, ContainerGetsPositionPlusCentreOfGravityAndTheOrientationUnchanged)
-{
+TEST(SceneUpdates, ContainerGetsPositionPlusCentreOfGravityAndTheOrientationUnchanged) {
     ConnectedScene scene;
     const math::axis_angle orientation{0.1f, -0.2f, 0.97f, 0.3f};
     // 0.1 + 0.2 in double is 0.30000000000000004, whose float differs from nothing else here;
     // the sum must be taken in double before the rounding.
     scene.manager.UpdateContainer(orientation, Columns(3, {{0.1, 1e-9, 19.0}}),
                                   Columns(3, {{0.2, 1.0, 0.5}}));
-    EXPECT_EQ(SentValue(scene, "Container", "translation"),
-              (std::vector<float>{static_cast<float>(0.1 + 0.2), static_cast<float>(1e-9 + 1.0),
-                                  19.5f}));
+    EXPECT_EQ(
+        SentValue(scene, "Container", "translation"),
+        (std::vector<float>{static_cast<float>(0.1 + 0.2), static_cast<float>(1e-9 + 1.0), 19.5f}));
     EXPECT_EQ(SentValue(scene, "Container", "rotation"),
               (std::vector<float>{0.1f, -0.2f, 0.97f, 0.3f}));
 }
 
-TEST(SceneUpdates, TrolleyMovesViewpointsTrolleyAndWagons)
-{
+TEST(SceneUpdates, TrolleyMovesViewpointsTrolleyAndWagons) {
     ConnectedScene scene;
     scene.manager.UpdateTrolley(10.0f, 0.25f, -0.125f);
     EXPECT_EQ(SentValue(scene, "Master", "position"), (std::vector<float>{10, 0, 100}));
@@ -135,16 +126,14 @@ TEST(SceneUpdates, TrolleyMovesViewpointsTrolleyAndWagons)
     EXPECT_EQ(SentValue(scene, "Wagon2", "translation"), (std::vector<float>{-0.25f, -0.125f, 0}));
 }
 
-TEST(SceneUpdates, WagonsAtRestSitAtTheTrolleysOrigin)
-{
+TEST(SceneUpdates, WagonsAtRestSitAtTheTrolleysOrigin) {
     ConnectedScene scene;
     scene.manager.UpdateTrolley(3.0f, 0.0f, 0.0f);
     EXPECT_EQ(SentValue(scene, "Wagon1", "translation"), (std::vector<float>{0, 0, 0}));
     EXPECT_EQ(SentValue(scene, "Wagon2", "translation"), (std::vector<float>{0, 0, 0}));
 }
 
-TEST(SceneUpdates, WorkedCableExample)
-{
+TEST(SceneUpdates, WorkedCableExample) {
     ConnectedScene scene;
     scene.manager.UpdateCables(0.0f, 0.0f, recording::RestingLoadPoints(), 0.0f);
     const std::vector<float> scale = SentValue(scene, "Cable1", "scale");
@@ -160,8 +149,7 @@ TEST(SceneUpdates, WorkedCableExample)
     EXPECT_EQ(rotation[3], 0.0100176483f);
 }
 
-TEST(SceneUpdates, CableSquaresAndSumsAreTakenInDouble)
-{
+TEST(SceneUpdates, CableSquaresAndSumsAreTakenInDouble) {
     // Only each sum and each root is rounded to a float; squaring and adding in single precision
     // would send 25.0582161 and 0.0252360981 for this cable.
     ConnectedScene scene;
@@ -178,8 +166,7 @@ TEST(SceneUpdates, CableSquaresAndSumsAreTakenInDouble)
     EXPECT_EQ(rotation[3], 0.0252361f);
 }
 
-TEST(SceneUpdates, CablesHangFromTheirWagonsUpperEnds)
-{
+TEST(SceneUpdates, CablesHangFromTheirWagonsUpperEnds) {
     // Every lower end straight below its upper end: a level load under wagons moved apart
     // and sideways turns no cable.
     ConnectedScene scene;
@@ -203,7 +190,7 @@ TEST(SceneUpdates, CablesHangFromTheirWagonsUpperEnds)
 
 struct CableCase {
     const char* name;
-    double lowerZ;           // cable 1's lower end, straight below its upper end (-0.65, -2.69)
+    double lowerZ;  // cable 1's lower end, straight below its upper end (-0.65, -2.69)
     float expectedScale;
     float expectedAngle;
 };
@@ -212,8 +199,7 @@ void PrintTo(const CableCase& c, std::ostream* os) { *os << c.name; }
 
 class VerticalCable : public ::testing::TestWithParam<CableCase> {};
 
-TEST_P(VerticalCable, ScaleAndAngle)
-{
+TEST_P(VerticalCable, ScaleAndAngle) {
     const CableCase& c = GetParam();
     ConnectedScene scene;
     math::matrixT points = recording::RestingLoadPoints();
@@ -239,8 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CableCase{"shorter_than_the_fitting", 45.0, -0.25f, 0.0f}),
     [](const ::testing::TestParamInfo<CableCase>& info) { return std::string(info.param.name); });
 
-TEST(SceneUpdates, WorldWithoutChaseStillGetsTheOtherFourTrolleyValues)
-{
+TEST(SceneUpdates, WorldWithoutChaseStillGetsTheOtherFourTrolleyValues) {
     ConnectedScene scene;
     scene.browser.OmitNode("Chase");
     scene.manager.UpdateTrolley(10.0f, 0.0f, 0.0f);
@@ -252,8 +237,7 @@ TEST(SceneUpdates, WorldWithoutChaseStillGetsTheOtherFourTrolleyValues)
     EXPECT_TRUE(scene.browser.AllReferencesBalanced());
 }
 
-TEST(SceneUpdates, ContainerWithoutRotationStillGetsItsTranslation)
-{
+TEST(SceneUpdates, ContainerWithoutRotationStillGetsItsTranslation) {
     ConnectedScene scene;
     scene.browser.OmitField("Container", "rotation");
     scene.Step();
@@ -264,8 +248,7 @@ TEST(SceneUpdates, ContainerWithoutRotationStillGetsItsTranslation)
     EXPECT_TRUE(scene.browser.AllReferencesBalanced());
 }
 
-TEST(SceneUpdates, MissingCableNodeSkipsBothOfItsFields)
-{
+TEST(SceneUpdates, MissingCableNodeSkipsBothOfItsFields) {
     ConnectedScene scene;
     scene.browser.OmitNode("Cable3");
     scene.Step();
@@ -277,8 +260,7 @@ TEST(SceneUpdates, MissingCableNodeSkipsBothOfItsFields)
 
 // An unconnected manager has no browser to send to; its updates return before they read
 // anything, so arguments too small to read (a 1 x 1 matrix has no row 1) raise nothing.
-TEST(SceneUpdates, BeforeConnectingTheUpdatesReadAndSendNothing)
-{
+TEST(SceneUpdates, BeforeConnectingTheUpdatesReadAndSendNothing) {
     CEAISampleManager manager;
     ASSERT_FALSE(manager.IsConnected());
     const long bstrs = com::LiveBstrCount();
@@ -292,8 +274,7 @@ TEST(SceneUpdates, BeforeConnectingTheUpdatesReadAndSendNothing)
 
 // A failed GetBrowser leaves the manager unconnected, whatever the control left in the
 // out-pointer: a control that fails but hands its browser out anyway is not sent to.
-TEST(SceneUpdates, AfterAFailedConnectionNothingIsSent)
-{
+TEST(SceneUpdates, AfterAFailedConnectionNothingIsSent) {
     using Result = recording::RecordingControl::BrowserResult;
     for (const Result result : {Result::kFail, Result::kFailHandingOut}) {
         ConnectedScene scene;  // connected; a second manager fails at the browser step
@@ -319,8 +300,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class SceneFailure : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(SceneFailure, RaisesWithTheFailingInterfaceAndStops)
-{
+TEST_P(SceneFailure, RaisesWithTheFailingInterfaceAndStops) {
     const FailureCase& c = GetParam();
     ConnectedScene scene;
     const com::HRESULT status = static_cast<com::HRESULT>(0x80040123u);
@@ -341,20 +321,20 @@ TEST_P(SceneFailure, RaisesWithTheFailingInterfaceAndStops)
 // Wagon2 17-19, Cable1 20-24, Cable2 25-29, Cable3 30-34, Cable4 35-39.
 INSTANTIATE_TEST_SUITE_P(
     Calls, SceneFailure,
-    ::testing::Values(FailureCase{"container_lookup", 0, &vrml::IID_IVrmlExBrowser},
-                      FailureCase{"container_translation_lookup", 1, &vrml::IID_IVrmlExNode},
-                      FailureCase{"container_translation_send", 2, &vrml::IID_IVrmlExEventInSFVec3f},
-                      FailureCase{"container_rotation_lookup", 3, &vrml::IID_IVrmlExNode},
-                      FailureCase{"container_rotation_send", 4, &vrml::IID_IVrmlExEventInSFRotation},
-                      FailureCase{"chase_position_lookup", 9, &vrml::IID_IVrmlExNode},
-                      FailureCase{"wagon2_lookup", 17, &vrml::IID_IVrmlExBrowser},
-                      FailureCase{"cable2_rotation_send", 29, &vrml::IID_IVrmlExEventInSFRotation},
-                      FailureCase{"cable4_scale_send", 37, &vrml::IID_IVrmlExEventInSFVec3f},
-                      FailureCase{"cable4_rotation_send", 39, &vrml::IID_IVrmlExEventInSFRotation}),
+    ::testing::Values(
+        FailureCase{"container_lookup", 0, &vrml::IID_IVrmlExBrowser},
+        FailureCase{"container_translation_lookup", 1, &vrml::IID_IVrmlExNode},
+        FailureCase{"container_translation_send", 2, &vrml::IID_IVrmlExEventInSFVec3f},
+        FailureCase{"container_rotation_lookup", 3, &vrml::IID_IVrmlExNode},
+        FailureCase{"container_rotation_send", 4, &vrml::IID_IVrmlExEventInSFRotation},
+        FailureCase{"chase_position_lookup", 9, &vrml::IID_IVrmlExNode},
+        FailureCase{"wagon2_lookup", 17, &vrml::IID_IVrmlExBrowser},
+        FailureCase{"cable2_rotation_send", 29, &vrml::IID_IVrmlExEventInSFRotation},
+        FailureCase{"cable4_scale_send", 37, &vrml::IID_IVrmlExEventInSFVec3f},
+        FailureCase{"cable4_rotation_send", 39, &vrml::IID_IVrmlExEventInSFRotation}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-TEST(SceneUpdates, TooFewLoadPointColumnsRaiseBeforeThatCableIsSent)
-{
+TEST(SceneUpdates, TooFewLoadPointColumnsRaiseBeforeThatCableIsSent) {
     ConnectedScene scene;
     const math::matrixT twoCables = Columns(3, {{-0.4, -2.675, 20.5}, {0.4, -2.775, 20.5}});
     EXPECT_THROW(scene.manager.UpdateCables(0.0f, 0.0f, twoCables, 0.0f), math::matrix_error);
@@ -365,16 +345,14 @@ TEST(SceneUpdates, TooFewLoadPointColumnsRaiseBeforeThatCableIsSent)
     EXPECT_EQ(scene.browser.CallsOf(CallKind::kSendValue).size(), 4u);
 }
 
-TEST(SceneUpdates, TooFewLoadPointRowsRaiseBeforeAnythingIsSent)
-{
+TEST(SceneUpdates, TooFewLoadPointRowsRaiseBeforeAnythingIsSent) {
     ConnectedScene scene;
     EXPECT_THROW(scene.manager.UpdateCables(0.0f, 0.0f, math::matrixT(2, 4), 0.0f),
                  math::matrix_error);
     EXPECT_TRUE(scene.browser.Calls().empty());
 }
 
-TEST(SceneUpdates, ShortContainerVectorsRaiseBeforeTheLookup)
-{
+TEST(SceneUpdates, ShortContainerVectorsRaiseBeforeTheLookup) {
     const math::axis_angle orientation{0, 0, 1, 0};
     for (int shortOne = 0; shortOne < 2; ++shortOne) {
         ConnectedScene scene;

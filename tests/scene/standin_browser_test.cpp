@@ -18,13 +18,11 @@ struct Sent {
 class StandinScene : public ::testing::Test {
 protected:
     void SetUp() override { initsBefore = com::ApartmentInitCount(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         while (com::ApartmentInitCount() > initsBefore)
             com::CoUninitialize();
     }
-    void Step(CEAISampleManager& manager)
-    {
+    void Step(CEAISampleManager& manager) {
         const math::axis_angle orientation{0.0f, 0.0f, 1.0f, 0.25f};
         manager.UpdateContainer(orientation, recording::Columns(3, {{1.0, 2.0, 19.0}}),
                                 recording::Columns(3, {{0.0, 0.0, 0.5}}));
@@ -34,8 +32,7 @@ protected:
     int initsBefore = 0;
 };
 
-TEST_F(StandinScene, HoldsEveryFieldOfTheWorldContract)
-{
+TEST_F(StandinScene, HoldsEveryFieldOfTheWorldContract) {
     standin::StandinBrowser world;
     for (const char* node : {"Master", "Chase"})
         EXPECT_EQ(world.FieldValue(node, "position").size(), 3u) << node;
@@ -50,15 +47,14 @@ TEST_F(StandinScene, HoldsEveryFieldOfTheWorldContract)
     EXPECT_TRUE(world.FieldValue("cable1", "scale").empty());  // names match case and all
 }
 
-TEST_F(StandinScene, ReceivesAFullStepAndReportsEachSend)
-{
+TEST_F(StandinScene, ReceivesAFullStepAndReportsEachSend) {
     standin::StandinBrowser world;
     std::vector<Sent> sent;
-    world.SetSendCallback([&](std::string_view node, std::string_view field, const float* value,
-                              int count) {
-        sent.push_back({std::string(node), std::string(field),
-                        std::vector<float>(value, value + count)});
-    });
+    world.SetSendCallback(
+        [&](std::string_view node, std::string_view field, const float* value, int count) {
+            sent.push_back(
+                {std::string(node), std::string(field), std::vector<float>(value, value + count)});
+        });
     recording::ReleasingManager manager;
     ASSERT_TRUE(manager.Initialize(&world, "./hbx.wrl"));
     EXPECT_EQ(world.LoadedUrl(), "./hbx.wrl");
@@ -79,8 +75,7 @@ TEST_F(StandinScene, ReceivesAFullStepAndReportsEachSend)
     EXPECT_EQ(world.FieldValue("Wagon2", "translation"), (std::vector<float>{-0.5f, 0.25f, 0}));
 }
 
-TEST_F(StandinScene, BrowserOutlivesTheWindowWhileTheManagerHoldsIt)
-{
+TEST_F(StandinScene, BrowserOutlivesTheWindowWhileTheManagerHoldsIt) {
     auto manager = std::make_unique<recording::ReleasingManager>();
     {
         standin::StandinBrowser world;
@@ -90,8 +85,7 @@ TEST_F(StandinScene, BrowserOutlivesTheWindowWhileTheManagerHoldsIt)
     EXPECT_NO_THROW(Step(*manager));
 }
 
-TEST_F(StandinScene, RunsSilentlyWithoutCallback)
-{
+TEST_F(StandinScene, RunsSilentlyWithoutCallback) {
     standin::StandinBrowser world;
     recording::ReleasingManager manager;
     ASSERT_TRUE(manager.Initialize(&world, nullptr));

@@ -36,8 +36,7 @@ DEF Box Transform {
 DEF Light DirectionalLight { intensity 0.5 }
 )";
 
-SoNode* ReadText(const char* text, QString* error)
-{
+SoNode* ReadText(const char* text, QString* error) {
     QTemporaryFile file;
     EXPECT_TRUE(file.open());
     file.write(text);
@@ -53,8 +52,7 @@ void CountDebugMessages(const SoError*, void* count) { ++*static_cast<int*>(coun
 
 class EaiObjects : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_liveBefore = vrmlview::LiveEaiObjects();
         QString error;
         SoNode* world = ReadText(kSmallWorld, &error);
@@ -64,16 +62,14 @@ protected:
         m_link->changed = [this] { ++m_redraws; };
         m_browser = new vrmlview::EaiBrowser(m_link);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_browser->Release();
         m_link.reset();
         EXPECT_EQ(vrmlview::LiveEaiObjects(), m_liveBefore) << "a reference was not given back";
     }
 
     // The node's eventIn, or null; the node is released at once.
-    vrml::IVrmlExEventIn* EventIn(const char* node, const char* field)
-    {
+    vrml::IVrmlExEventIn* EventIn(const char* node, const char* field) {
         com::ComPtr<vrml::IVrmlExNode> found;
         EXPECT_EQ(m_browser->LookUpNode(com::Bstr(node).get(), found.out()), com::S_OK);
         if (!found)
@@ -83,8 +79,7 @@ protected:
         return eventIn;
     }
 
-    SoField* CoinField(const char* node, const char* field)
-    {
+    SoField* CoinField(const char* node, const char* field) {
         com::ComPtr<vrml::IVrmlExNode> found;
         m_browser->LookUpNode(com::Bstr(node).get(), found.out());
         return static_cast<vrmlview::EaiNode*>(found.get())->CoinNode()->getField(field);
@@ -96,8 +91,7 @@ protected:
     vrmlview::EaiBrowser* m_browser = nullptr;
 };
 
-TEST_F(EaiObjects, NodesAreFoundByTheirExactDefName)
-{
+TEST_F(EaiObjects, NodesAreFoundByTheirExactDefName) {
     for (const char* name : {"Master", "Box", "Inner", "Light"}) {
         com::ComPtr<vrml::IVrmlExNode> node;
         EXPECT_EQ(m_browser->LookUpNode(com::Bstr(name).get(), node.out()), com::S_OK);
@@ -120,8 +114,7 @@ void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.node << "." << c
 
 class EaiFields : public EaiObjects, public testing::WithParamInterface<FieldCase> {};
 
-TEST_P(EaiFields, EventInsOfSendableFieldsOnly)
-{
+TEST_P(EaiFields, EventInsOfSendableFieldsOnly) {
     const FieldCase& c = GetParam();
     com::ComPtr<vrml::IVrmlExEventIn> eventIn(EventIn(c.node, c.field));
     if (!c.eventInIid) {
@@ -143,14 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"Box", "rotation", &vrml::IID_IVrmlExEventInSFRotation},
                     FieldCase{"Master", "position", &vrml::IID_IVrmlExEventInSFVec3f},
                     FieldCase{"Master", "orientation", &vrml::IID_IVrmlExEventInSFRotation},
-                    FieldCase{"Box", "Translation", nullptr},
-                    FieldCase{"Box", "nothing", nullptr},
-                    FieldCase{"Box", "children", nullptr},         // not SFVec3f / SFRotation
-                    FieldCase{"Light", "intensity", nullptr},      // SFFloat
-                    FieldCase{"Master", "bindTime", nullptr}));    // an eventOut
+                    FieldCase{"Box", "Translation", nullptr}, FieldCase{"Box", "nothing", nullptr},
+                    FieldCase{"Box", "children", nullptr},       // not SFVec3f / SFRotation
+                    FieldCase{"Light", "intensity", nullptr},    // SFFloat
+                    FieldCase{"Master", "bindTime", nullptr}));  // an eventOut
 
-TEST_F(EaiObjects, SentValuesArriveInTheCoinFieldsAndAskForARedraw)
-{
+TEST_F(EaiObjects, SentValuesArriveInTheCoinFieldsAndAskForARedraw) {
     const float translation[3] = {10.0f, -2.5f, 45.5f};
     const float rotation[4] = {0.015f, -0.25f, 0.0f, 0.0100176f};
     {
@@ -168,7 +159,9 @@ TEST_F(EaiObjects, SentValuesArriveInTheCoinFieldsAndAskForARedraw)
     // The axis comes as it is (not of unit length); the field turns +z onto the cable of the
     // worked example, d = (-0.25, -0.015, 25).
     SbVec3f turned;
-    static_cast<SoSFRotation*>(CoinField("Box", "rotation"))->getValue().multVec(SbVec3f(0, 0, 1), turned);
+    static_cast<SoSFRotation*>(CoinField("Box", "rotation"))
+        ->getValue()
+        .multVec(SbVec3f(0, 0, 1), turned);
     const float length = std::sqrt(0.25f * 0.25f + 0.015f * 0.015f + 25.0f * 25.0f);
     EXPECT_NEAR(turned[0], -0.25f / length, 1e-6);
     EXPECT_NEAR(turned[1], -0.015f / length, 1e-6);
@@ -187,8 +180,7 @@ class EaiRepeatedSends : public EaiObjects, public testing::WithParamInterface<R
 
 // A send of the value the field already has leaves the node (and so Coin's caches above it)
 // untouched and asks for no frame; a different value is taken as before.
-TEST_P(EaiRepeatedSends, LeaveTheNodeUntouched)
-{
+TEST_P(EaiRepeatedSends, LeaveTheNodeUntouched) {
     const RepeatedSend& c = GetParam();
     com::ComPtr<vrml::IVrmlExEventIn> eventIn(EventIn(c.node, c.field));
     ASSERT_TRUE(eventIn);
@@ -221,15 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RepeatedSend{"Inner", "rotation", {0.0f, 0.0f, 0.0f, 0.0f}},  // identity
                     RepeatedSend{"Master", "position", {10.0f, 0.0f, 100.0f, 0.0f}}));
 
-TEST_F(EaiObjects, NullValuePointerIsRefused)
-{
+TEST_F(EaiObjects, NullValuePointerIsRefused) {
     com::ComPtr<vrml::IVrmlExEventIn> eventIn(EventIn("Box", "translation"));
     EXPECT_EQ(eventIn->SendValue(nullptr), com::E_FAIL);
     EXPECT_EQ(m_redraws, 0);
 }
 
-TEST_F(EaiObjects, ZeroLengthAxisGivesTheIdentityAndPrintsNothing)
-{
+TEST_F(EaiObjects, ZeroLengthAxisGivesTheIdentityAndPrintsNothing) {
     int coinMessages = 0;
     SoErrorCB* const previous = SoDebugError::getHandlerCallback();
     void* const previousData = SoDebugError::getHandlerData();
@@ -241,7 +231,8 @@ TEST_F(EaiObjects, ZeroLengthAxisGivesTheIdentityAndPrintsNothing)
     for (const float* value : {vertical, upsideDown}) {
         com::ComPtr<vrml::IVrmlExEventIn> eventIn(EventIn("Box", "rotation"));
         EXPECT_EQ(eventIn->SendValue(value), com::S_OK);
-        const SbRotation held = static_cast<SoSFRotation*>(CoinField("Box", "rotation"))->getValue();
+        const SbRotation held =
+            static_cast<SoSFRotation*>(CoinField("Box", "rotation"))->getValue();
         EXPECT_TRUE(held.equals(SbRotation::identity(), 1e-7f));
     }
     const std::string printed = console.Stop();
@@ -255,15 +246,13 @@ struct RotationCase {
     float quaternion[4];
 };
 
-void PrintTo(const RotationCase& c, std::ostream* out)
-{
+void PrintTo(const RotationCase& c, std::ostream* out) {
     *out << c.value[0] << " " << c.value[1] << " " << c.value[2] << " " << c.value[3];
 }
 
 class RotationFromAxis : public testing::TestWithParam<RotationCase> {};
 
-TEST_P(RotationFromAxis, AxisOfAnyLength)
-{
+TEST_P(RotationFromAxis, AxisOfAnyLength) {
     const RotationCase& c = GetParam();
     float q[4];
     vrmlview::RotationQuaternion(c.value, q);
@@ -281,8 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RotationCase{{NAN, 0, 0, 1.5f}, {0, 0, 0, 1}},
                     RotationCase{{0, 1, 0, INFINITY}, {0, 0, 0, 1}}));
 
-TEST_F(EaiObjects, NodeKeepsItsCoinNodeAliveAndGivesItBack)
-{
+TEST_F(EaiObjects, NodeKeepsItsCoinNodeAliveAndGivesItBack) {
     com::ComPtr<vrml::IVrmlExNode> node;
     m_browser->LookUpNode(com::Bstr("Inner").get(), node.out());
     SoNode* coin = static_cast<vrmlview::EaiNode*>(node.get())->CoinNode();
@@ -305,8 +293,7 @@ TEST_F(EaiObjects, NodeKeepsItsCoinNodeAliveAndGivesItBack)
     EXPECT_FALSE(none);
 }
 
-TEST_F(EaiObjects, QueryInterfaceHandsOutOnlyWhatTheObjectIs)
-{
+TEST_F(EaiObjects, QueryInterfaceHandsOutOnlyWhatTheObjectIs) {
     void* out = reinterpret_cast<void*>(1);
     EXPECT_EQ(m_browser->QueryInterface(vrml::IID_IVrmlControl, &out), com::E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
@@ -318,8 +305,7 @@ TEST_F(EaiObjects, QueryInterfaceHandsOutOnlyWhatTheObjectIs)
               com::E_NOINTERFACE);
 }
 
-TEST_F(EaiObjects, EventOutReportsTypeSevenAndTheFieldsValue)
-{
+TEST_F(EaiObjects, EventOutReportsTypeSevenAndTheFieldsValue) {
     com::ComPtr<vrml::IVrmlExNode> node;
     m_browser->LookUpNode(com::Bstr("Box").get(), node.out());
     auto* box = static_cast<vrmlview::EaiNode*>(node.get());
@@ -349,8 +335,7 @@ TEST_F(EaiObjects, EventOutReportsTypeSevenAndTheFieldsValue)
     EXPECT_FALSE(none);  // only SFVec3f eventOuts are offered
 }
 
-TEST(VrmlReader, UnreadableFileGivesTheReadersComplaintAndPrintsNothing)
-{
+TEST(VrmlReader, UnreadableFileGivesTheReadersComplaintAndPrintsNothing) {
     QString error;
     gltest::StderrCapture console;
     SoNode* world = ReadText("#VRML V2.0 utf8\nTransform { translation 1 2 }\nShape {\n", &error);

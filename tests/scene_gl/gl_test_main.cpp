@@ -2,13 +2,12 @@
 #include <cstring>
 #include <memory>
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include "scene/browser/vrml_browser_widget.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no display.
     for (int i = 1; i < argc; ++i) {

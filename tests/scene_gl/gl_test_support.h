@@ -15,16 +15,14 @@
 namespace gltest {
 
 // Runs Qt's event loop for a while so that shown widgets are exposed and painted.
-inline void Settle(int milliseconds = 100)
-{
+inline void Settle(int milliseconds = 100) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-inline int DistinctColours(const QImage& image, int limit = 64)
-{
+inline int DistinctColours(const QImage& image, int limit = 64) {
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); y += 2) {
         for (int x = 0; x < image.width(); x += 2) {
@@ -37,8 +35,7 @@ inline int DistinctColours(const QImage& image, int limit = 64)
 }
 
 // Pixels of region that differ between two pictures of the same size.
-inline int ChangedPixels(const QImage& a, const QImage& b, QRect region = {})
-{
+inline int ChangedPixels(const QImage& a, const QImage& b, QRect region = {}) {
     if (region.isNull())
         region = a.rect();
     int changed = 0;
@@ -51,20 +48,17 @@ inline int ChangedPixels(const QImage& a, const QImage& b, QRect region = {})
 // Everything written to the standard error stream (file descriptor 2) while it lives.
 class StderrCapture {
 public:
-    StderrCapture()
-    {
+    StderrCapture() {
         std::fflush(stderr);
         m_file = std::tmpfile();
         m_saved = dup(2);
         dup2(fileno(m_file), 2);
     }
-    ~StderrCapture()
-    {
+    ~StderrCapture() {
         Stop();
         std::fclose(m_file);
     }
-    std::string Stop()
-    {
+    std::string Stop() {
         if (m_saved >= 0) {
             std::fflush(stderr);
             dup2(m_saved, 2);

@@ -18,8 +18,7 @@ namespace {
 
 class CraneViews : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         vrmlview::InitCoin();
         vrmlview::WorldRead read = vrmlview::ReadWorld(HARBEX_WORLD_FILE);
         ASSERT_NE(read.world, nullptr) << read.error.toStdString();
@@ -28,13 +27,11 @@ protected:
     }
 
     SoNode* Node(const char* name) { return SoNode::getByName(name); }
-    void SetVec3f(const char* node, const char* field, const SbVec3f& value)
-    {
+    void SetVec3f(const char* node, const char* field, const SbVec3f& value) {
         static_cast<SoSFVec3f*>(Node(node)->getField(field))->setValue(value);
     }
     // A point of the container's own frame, above the world (VRML's y-up coordinates).
-    SbVec3f ContainerPoint(const SbVec3f& local)
-    {
+    SbVec3f ContainerPoint(const SbVec3f& local) {
         SoSearchAction search;
         search.setNode(Node("Container"));
         search.apply(m_scene.Root());
@@ -45,15 +42,13 @@ protected:
         return point;
     }
     // The scene as the trolley and the load stand: the load hanging under the trolley at x.
-    void Pose(float x, float loadZ)
-    {
+    void Pose(float x, float loadZ) {
         SetVec3f("Trolley", "translation", SbVec3f(x, 0, 0));
         SetVec3f("Master", "position", SbVec3f(x, 0, 100));
         SetVec3f("Chase", "position", SbVec3f(x, -200, 30));
         SetVec3f("Container", "translation", SbVec3f(x, 2, loadZ));
     }
-    int Index(const char* first)
-    {
+    int Index(const char* first) {
         const QStringList names = m_scene.ViewpointDescriptions();
         for (int i = 0; i < names.size(); ++i)
             if (names[i].startsWith(QLatin1String(first)))
@@ -61,8 +56,7 @@ protected:
         return -1;
     }
     // The largest angle between the line of sight and a corner of the container.
-    float WidestCorner()
-    {
+    float WidestCorner() {
         const vrmlview::CoinScene::View view = m_scene.ViewpointView();
         SbVec3f ahead;
         view.orientation.multVec(SbVec3f(0, 0, -1), ahead);
@@ -77,8 +71,7 @@ protected:
         return widest;
     }
     // How far the camera's right-hand axis leans out of the level (0: a level horizon).
-    float Lean()
-    {
+    float Lean() {
         SbVec3f right;
         m_scene.ViewpointView().orientation.multVec(SbVec3f(1, 0, 0), right);
         return std::fabs(right.dot(SbVec3f(0, 1, 0)));
@@ -92,15 +85,14 @@ struct PoseRow {
     float loadZ;
 };
 
-TEST_F(CraneViews, ViewpointsThatRideWithTheTrolleyKeepTheWholeLoadInSight)
-{
+TEST_F(CraneViews, ViewpointsThatRideWithTheTrolleyKeepTheWholeLoadInSight) {
     for (const char* name : {"Master", "Spreader", "Load"}) {
         const int index = Index(name);
         ASSERT_GE(index, 0) << name;
         ASSERT_TRUE(m_scene.Bind(index));
         // From the quay end to the sea end, at the working height and hoisted higher.
-        for (const PoseRow pose : {PoseRow{10, 19.66f}, PoseRow{-50, 19.66f}, PoseRow{55, 19.66f},
-                                   PoseRow{10, 23.0f}}) {
+        for (const PoseRow pose :
+             {PoseRow{10, 19.66f}, PoseRow{-50, 19.66f}, PoseRow{55, 19.66f}, PoseRow{10, 23.0f}}) {
             Pose(pose.trolley, pose.loadZ);
             // Inside the smaller half-angle of the view (the fieldOfView spans the smaller side).
             EXPECT_LT(WidestCorner(), m_scene.ViewpointView().fieldOfView / 2)
@@ -113,8 +105,7 @@ TEST_F(CraneViews, ViewpointsThatRideWithTheTrolleyKeepTheWholeLoadInSight)
     EXPECT_GT(WidestCorner(), m_scene.ViewpointView().fieldOfView / 6);
 }
 
-TEST_F(CraneViews, UprightTurningNeverTipsTheHorizon)
-{
+TEST_F(CraneViews, UprightTurningNeverTipsTheHorizon) {
     const float drags[][2] = {{120, 0}, {0, 80}, {-60, 45}, {200, -150}, {35, 300}, {-400, -20}};
     for (int index = 0; index < m_scene.ViewpointDescriptions().size(); ++index) {
         ASSERT_TRUE(m_scene.Bind(index));

@@ -19,37 +19,32 @@ namespace {
 
 class BrowserWidget : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_liveBefore = vrmlview::LiveEaiObjects();
         m_widget = std::make_unique<VrmlBrowserWidget>();
         m_widget->resize(640, 400);
         m_widget->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_widget.get()));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_widget.reset();
         EXPECT_EQ(vrmlview::LiveEaiObjects(), m_liveBefore) << "a reference was not given back";
     }
 
-    QImage Grab()
-    {
+    QImage Grab() {
         gltest::Settle(30);
         return m_widget->grabFramebuffer();
     }
     // The same picture up to a few pixels: Coin's first frame after a change (before its render
     // caches are built) differs from later ones in a handful of edge pixels.
-    static bool Same(const QImage& a, const QImage& b)
-    {
+    static bool Same(const QImage& a, const QImage& b) {
         return gltest::ChangedPixels(a, b) < a.width() * a.height() / 1000;
     }
-    void LoadCrane()
-    {
-        ASSERT_TRUE(m_widget->LoadWorld(HARBEX_WORLD_FILE)) << m_widget->FailureText().toStdString();
+    void LoadCrane() {
+        ASSERT_TRUE(m_widget->LoadWorld(HARBEX_WORLD_FILE))
+            << m_widget->FailureText().toStdString();
     }
-    void Send(const char* node, const char* field, const float* value)
-    {
+    void Send(const char* node, const char* field, const float* value) {
         com::ComPtr<vrml::IVrmlExBrowser> browser(m_widget->GetBrowser());
         com::ComPtr<vrml::IVrmlExNode> found;
         ASSERT_EQ(browser->LookUpNode(com::Bstr(node).get(), found.out()), com::S_OK);
@@ -60,14 +55,12 @@ protected:
         ASSERT_EQ(eventIn->SendValue(value), com::S_OK);
     }
     void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QMouseEvent event(type, at, m_widget->mapToGlobal(at), button, held, modifiers);
         QCoreApplication::sendEvent(m_widget.get(), &event);
     }
     void Drag(QPointF from, QPointF to, Qt::MouseButton button,
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         Mouse(QEvent::MouseButtonPress, from, button, button, modifiers);
         Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button, modifiers);
         Mouse(QEvent::MouseMove, to, Qt::NoButton, button, modifiers);
@@ -78,8 +71,7 @@ protected:
     std::unique_ptr<VrmlBrowserWidget> m_widget;
 };
 
-TEST_F(BrowserWidget, DrawsTheCraneWorld)
-{
+TEST_F(BrowserWidget, DrawsTheCraneWorld) {
     LoadCrane();
     const QImage image = Grab();
     EXPECT_EQ(image.size(), QSize(640, 400) * m_widget->devicePixelRatioF());
@@ -91,8 +83,7 @@ TEST_F(BrowserWidget, DrawsTheCraneWorld)
     EXPECT_GE(gltest::DistinctColours(smaller), 20);
 }
 
-TEST_F(BrowserWidget, ContainerMovesWhenItsTranslationIsSent)
-{
+TEST_F(BrowserWidget, ContainerMovesWhenItsTranslationIsSent) {
     LoadCrane();
     ASSERT_TRUE(m_widget->BindViewpoint(1));  // from the side, the container hangs mid-picture
     const QImage before = Grab();
@@ -104,8 +95,7 @@ TEST_F(BrowserWidget, ContainerMovesWhenItsTranslationIsSent)
     EXPECT_GT(gltest::ChangedPixels(before, after, hanging), 40);
 }
 
-TEST_F(BrowserWidget, CameraFollowsTheBoundViewpointsSentPosition)
-{
+TEST_F(BrowserWidget, CameraFollowsTheBoundViewpointsSentPosition) {
     LoadCrane();
     const QImage atTen = Grab();
     const float moved[3] = {30.0f, 0.0f, 100.0f};
@@ -116,8 +106,7 @@ TEST_F(BrowserWidget, CameraFollowsTheBoundViewpointsSentPosition)
     EXPECT_TRUE(Same(atTen, Grab()));
 }
 
-TEST_F(BrowserWidget, ManySendsGiveOneRepaint)
-{
+TEST_F(BrowserWidget, ManySendsGiveOneRepaint) {
     LoadCrane();
     Grab();
     int frames = 0;
@@ -139,8 +128,7 @@ TEST_F(BrowserWidget, ManySendsGiveOneRepaint)
     EXPECT_LE(frames, 3);
 }
 
-TEST_F(BrowserWidget, ViewpointsAreOfferedByDescription)
-{
+TEST_F(BrowserWidget, ViewpointsAreOfferedByDescription) {
     LoadCrane();
     const QStringList viewpoints = m_widget->ViewpointDescriptions();
     ASSERT_EQ(viewpoints.size(), 4);
@@ -167,8 +155,7 @@ TEST_F(BrowserWidget, ViewpointsAreOfferedByDescription)
     EXPECT_TRUE(Same(top, Grab()));
 }
 
-TEST_F(BrowserWidget, OperatorLooksAroundAndReturnsToTheViewpoint)
-{
+TEST_F(BrowserWidget, OperatorLooksAroundAndReturnsToTheViewpoint) {
     LoadCrane();
     const QImage bound = Grab();
 
@@ -194,8 +181,7 @@ TEST_F(BrowserWidget, OperatorLooksAroundAndReturnsToTheViewpoint)
     EXPECT_TRUE(Same(bound, Grab()));
 }
 
-TEST_F(BrowserWidget, MissingWorldShowsWhatFailedAndWhereItLooked)
-{
+TEST_F(BrowserWidget, MissingWorldShowsWhatFailedAndWhereItLooked) {
     EXPECT_FALSE(m_widget->LoadWorld("./no-such-crane.wrl"));
     EXPECT_FALSE(m_widget->HasWorld());
     const QString text = m_widget->FailureText();
@@ -208,7 +194,8 @@ TEST_F(BrowserWidget, MissingWorldShowsWhatFailedAndWhereItLooked)
 
     // The control says the same by its status.
     void* out = nullptr;
-    ASSERT_EQ(m_widget->GetControlUnknown()->QueryInterface(vrml::IID_IVrmlControl, &out), com::S_OK);
+    ASSERT_EQ(m_widget->GetControlUnknown()->QueryInterface(vrml::IID_IVrmlControl, &out),
+              com::S_OK);
     auto* control = static_cast<vrml::IVrmlControl*>(out);
     EXPECT_EQ(control->LoadWorld(com::Bstr("/nowhere/hbx.wrl").get()), com::E_FAIL);
     EXPECT_TRUE(m_widget->FailureText().contains("/nowhere/hbx.wrl"));
@@ -218,8 +205,7 @@ TEST_F(BrowserWidget, MissingWorldShowsWhatFailedAndWhereItLooked)
     control->Release();
 }
 
-TEST_F(BrowserWidget, UnreadableWorldShowsTheReadersComplaint)
-{
+TEST_F(BrowserWidget, UnreadableWorldShowsTheReadersComplaint) {
     QTemporaryFile broken(QDir::tempPath() + "/broken-XXXXXX.wrl");
     ASSERT_TRUE(broken.open());
     broken.write("#VRML V2.0 utf8\nTransform { children [ Shape { geometry Box { size 1 } } ]\n");
@@ -229,8 +215,7 @@ TEST_F(BrowserWidget, UnreadableWorldShowsTheReadersComplaint)
     EXPECT_GE(gltest::DistinctColours(Grab()), 2);
 }
 
-TEST_F(BrowserWidget, ControlSiteHandsOutTheControlWithoutAReference)
-{
+TEST_F(BrowserWidget, ControlSiteHandsOutTheControlWithoutAReference) {
     com::IUnknown* control = m_widget->GetControlUnknown();
     ASSERT_NE(control, nullptr);
     void* out = nullptr;
@@ -246,8 +231,7 @@ TEST_F(BrowserWidget, ControlSiteHandsOutTheControlWithoutAReference)
     EXPECT_EQ(control->QueryInterface(vrml::IID_IVrmlExNode, &out), com::E_NOINTERFACE);
 }
 
-TEST_F(BrowserWidget, BrowserKeptAfterTheWidgetGoesFindsNothing)
-{
+TEST_F(BrowserWidget, BrowserKeptAfterTheWidgetGoesFindsNothing) {
     LoadCrane();
     com::ComPtr<vrml::IVrmlExBrowser> browser(m_widget->GetBrowser());
     com::ComPtr<vrml::IVrmlExNode> trolley;
@@ -265,8 +249,7 @@ TEST_F(BrowserWidget, BrowserKeptAfterTheWidgetGoesFindsNothing)
 
 }  // namespace
 
-TEST_F(BrowserWidget, ExtraNodesShowBesideTheWorldAndGoAgain)
-{
+TEST_F(BrowserWidget, ExtraNodesShowBesideTheWorldAndGoAgain) {
     LoadCrane();
     const QImage before = Grab();
     // A green box on the quay under the trolley, in the crane's z-up frame as the world has it.
@@ -276,7 +259,8 @@ TEST_F(BrowserWidget, ExtraNodesShowBesideTheWorldAndGoAgain)
         "} geometry Box { size 6 14 2 } } } }\n")));
     const QImage marked = Grab();
     EXPECT_FALSE(Same(before, marked)) << "the box is not drawn";
-    EXPECT_FALSE(m_widget->SetExtraNodes(QStringLiteral("#VRML V2.0 utf8\nTransform { children [")));
+    EXPECT_FALSE(
+        m_widget->SetExtraNodes(QStringLiteral("#VRML V2.0 utf8\nTransform { children [")));
     EXPECT_TRUE(Same(marked, Grab())) << "text that cannot be read changed the picture";
     ASSERT_TRUE(m_widget->SetExtraNodes(QString()));
     EXPECT_TRUE(Same(before, Grab())) << "the box stayed";

@@ -46,38 +46,33 @@ const ContractField kContract[] = {
 
 class CraneWorld : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_liveBefore = vrmlview::LiveEaiObjects();
         m_widget = std::make_unique<VrmlBrowserWidget>();
-        ASSERT_TRUE(m_widget->LoadWorld(HARBEX_WORLD_FILE)) << m_widget->FailureText().toStdString();
+        ASSERT_TRUE(m_widget->LoadWorld(HARBEX_WORLD_FILE))
+            << m_widget->FailureText().toStdString();
         m_browser = m_widget->GetBrowser();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_browser->Release();
         m_widget.reset();
         EXPECT_EQ(vrmlview::LiveEaiObjects(), m_liveBefore) << "a reference was not given back";
     }
 
-    SoNode* CoinNode(const char* name)
-    {
+    SoNode* CoinNode(const char* name) {
         com::ComPtr<vrml::IVrmlExNode> node;
         m_browser->LookUpNode(com::Bstr(name).get(), node.out());
         return node ? static_cast<vrmlview::EaiNode*>(node.get())->CoinNode() : nullptr;
     }
-    SbVec3f Vec3f(const char* node, const char* field)
-    {
+    SbVec3f Vec3f(const char* node, const char* field) {
         return static_cast<SoSFVec3f*>(CoinNode(node)->getField(field))->getValue();
     }
-    SbRotation Rotation(const char* node, const char* field)
-    {
+    SbRotation Rotation(const char* node, const char* field) {
         return static_cast<SoSFRotation*>(CoinNode(node)->getField(field))->getValue();
     }
     // A point of a node's local frame in the crane's z-up frame (the world's root turns z-up
     // into VRML's y-up: (x, y, z) -> (x, z, -y)).
-    SbVec3f CraneFramePoint(const char* node, const SbVec3f& local)
-    {
+    SbVec3f CraneFramePoint(const char* node, const SbVec3f& local) {
         SoSearchAction search;
         search.setNode(CoinNode(node));
         search.apply(static_cast<vrmlview::EaiBrowser*>(m_browser)->WorldRoot());
@@ -93,8 +88,7 @@ protected:
     vrml::IVrmlExBrowser* m_browser = nullptr;
 };
 
-TEST_F(CraneWorld, EveryNodeAndFieldOfTheContractIsThere)
-{
+TEST_F(CraneWorld, EveryNodeAndFieldOfTheContractIsThere) {
     for (const ContractField& c : kContract) {
         com::ComPtr<vrml::IVrmlExNode> node;
         ASSERT_EQ(m_browser->LookUpNode(com::Bstr(c.node).get(), node.out()), com::S_OK);
@@ -114,8 +108,7 @@ TEST_F(CraneWorld, EveryNodeAndFieldOfTheContractIsThere)
 
 namespace {
 
-TEST_F(CraneWorld, ValuesSentThroughTheBrowserArriveInTheWorld)
-{
+TEST_F(CraneWorld, ValuesSentThroughTheBrowserArriveInTheWorld) {
     const float vec3[3] = {12.5f, -3.25f, 7.0f};
     const float rotation[4] = {0.0f, 0.0f, 1.0f, 0.5f};
     for (const ContractField& c : kContract) {
@@ -126,14 +119,14 @@ TEST_F(CraneWorld, ValuesSentThroughTheBrowserArriveInTheWorld)
         const bool isRotation = c.eventIn == &vrml::IID_IVrmlExEventInSFRotation;
         EXPECT_EQ(eventIn->SendValue(isRotation ? rotation : vec3), com::S_OK);
         if (isRotation)
-            EXPECT_TRUE(Rotation(c.node, c.field).equals(SbRotation(SbVec3f(0, 0, 1), 0.5f), 1e-6f));
+            EXPECT_TRUE(
+                Rotation(c.node, c.field).equals(SbRotation(SbVec3f(0, 0, 1), 0.5f), 1e-6f));
         else
             EXPECT_EQ(Vec3f(c.node, c.field), SbVec3f(12.5f, -3.25f, 7.0f)) << c.node;
     }
 }
 
-math::matrixT Column(double x, double y, double z)
-{
+math::matrixT Column(double x, double y, double z) {
     math::matrixT m(3, 1);
     m(0, 0) = x;
     m(1, 0) = y;
@@ -141,8 +134,7 @@ math::matrixT Column(double x, double y, double z)
     return m;
 }
 
-TEST_F(CraneWorld, SceneManagerDrivesTheWidget)
-{
+TEST_F(CraneWorld, SceneManagerDrivesTheWidget) {
     ASSERT_TRUE(theSceneManager.Initialize(m_widget.get(), HARBEX_WORLD_FILE));
     // The manager keeps the browser's reference for the rest of the process.
     ++m_liveBefore;
@@ -157,7 +149,8 @@ TEST_F(CraneWorld, SceneManagerDrivesTheWidget)
     const math::axis_angle skew{0.0f, 0.0f, 1.0f, 0.0872665f};
     theSceneManager.UpdateContainer(skew, Column(10, 2, 19.16350625), Column(0, 0, 0.5));
     EXPECT_EQ(Vec3f("Container", "translation"), SbVec3f(10, 2, static_cast<float>(19.66350625)));
-    EXPECT_TRUE(Rotation("Container", "rotation").equals(SbRotation(SbVec3f(0, 0, 1), 0.0872665f), 1e-6f));
+    EXPECT_TRUE(
+        Rotation("Container", "rotation").equals(SbRotation(SbVec3f(0, 0, 1), 0.0872665f), 1e-6f));
 
     // The worked cable example: all at 0, the lower end of cable 1 at (-0.4, -2.675, 20.5).
     math::matrixT loadPoints(3, 4);
@@ -180,8 +173,7 @@ TEST_F(CraneWorld, SceneManagerDrivesTheWidget)
 // lower end (the sheave block fills the rest).
 class CableLayout : public CraneWorld, public testing::WithParamInterface<float> {};
 
-TEST_P(CableLayout, DrawnCablesRunFromTheAnchorsToTheLoad)
-{
+TEST_P(CableLayout, DrawnCablesRunFromTheAnchorsToTheLoad) {
     ASSERT_TRUE(theSceneManager.Initialize(m_widget.get(), HARBEX_WORLD_FILE));
     ++m_liveBefore;
     const float trolleyPos = 10.0f, wagonPos = GetParam(), wagonShift = 0.3f;
@@ -199,11 +191,10 @@ TEST_P(CableLayout, DrawnCablesRunFromTheAnchorsToTheLoad)
     theSceneManager.UpdateCables(trolleyPos, wagonPos, loadPoints, wagonShift);
 
     const auto& p = theCraneParameters;
-    const double upper[4][2] = {
-        {trolleyPos + wagonPos - 0.5 * p.a12, wagonShift - 0.5 * p.a14},
-        {trolleyPos + wagonPos + 0.5 * p.a12, wagonShift - 0.5 * p.a23},
-        {trolleyPos - wagonPos + 0.5 * p.a12, wagonShift + 0.5 * p.a23},
-        {trolleyPos - wagonPos - 0.5 * p.a12, wagonShift + 0.5 * p.a14}};
+    const double upper[4][2] = {{trolleyPos + wagonPos - 0.5 * p.a12, wagonShift - 0.5 * p.a14},
+                                {trolleyPos + wagonPos + 0.5 * p.a12, wagonShift - 0.5 * p.a23},
+                                {trolleyPos - wagonPos + 0.5 * p.a12, wagonShift + 0.5 * p.a23},
+                                {trolleyPos - wagonPos - 0.5 * p.a12, wagonShift + 0.5 * p.a14}};
     const char* names[4] = {"Cable1", "Cable2", "Cable3", "Cable4"};
     for (std::uint32_t c = 0; c < 4; ++c) {
         const SbVec3f top = CraneFramePoint(names[c], SbVec3f(0, 0, 0));
@@ -211,9 +202,12 @@ TEST_P(CableLayout, DrawnCablesRunFromTheAnchorsToTheLoad)
         EXPECT_NEAR(top[1], upper[c][1], 1e-3) << names[c];
         EXPECT_NEAR(top[2], 45.5, 1e-3) << names[c];
 
-        const SbVec3f lower(static_cast<float>(loadPoints(0, c)), static_cast<float>(loadPoints(1, c)),
+        const SbVec3f lower(static_cast<float>(loadPoints(0, c)),
+                            static_cast<float>(loadPoints(1, c)),
                             static_cast<float>(loadPoints(2, c)));
-        SbVec3f along = SbVec3f(static_cast<float>(upper[c][0]), static_cast<float>(upper[c][1]), 45.5f) - lower;
+        SbVec3f along =
+            SbVec3f(static_cast<float>(upper[c][0]), static_cast<float>(upper[c][1]), 45.5f) -
+            lower;
         along.normalize();
         const SbVec3f expectedEnd = lower + along * 0.75f;
         const SbVec3f end = CraneFramePoint(names[c], SbVec3f(0, 0, -1));

@@ -26,15 +26,75 @@
 
 namespace {
 
-const char* const kWords[] = {
-    "{", "}", "[", "]", "\"", "#", "DEF", "USE", "PROTO", "EXTERNPROTO", "IS", "ROUTE", "TO",
-    "Transform", "Group", "Shape", "Box", "Sphere", "Inline", "url", "children", "Viewpoint",
-    "ImageTexture", "IndexedFaceSet", "coord", "Coordinate", "point", "coordIndex", "Switch",
-    "choice", "whichChoice", "LOD", "level", "Billboard", "Background", "Extrusion", "Text",
-    "field", "exposedField", "eventIn", "eventOut", "SFNode", "MFNode", "SFVec3f", "-1", "0",
-    "1e38", "-1e38", "nan", "inf", "2147483647", "-2147483648", "0.5", "TRUE", "FALSE", "NULL",
-    "\"a.wrl\"", "\"b.wrl\"", "\"missing.wrl\"", "\"b.wrl#P\"", "\"tex.png\"", "Script",
-    "translation", "rotation", "scale", "0 0 0 0", "1 0 0 1e30", "Trolley", "Container"};
+const char* const kWords[] = {"{",
+                              "}",
+                              "[",
+                              "]",
+                              "\"",
+                              "#",
+                              "DEF",
+                              "USE",
+                              "PROTO",
+                              "EXTERNPROTO",
+                              "IS",
+                              "ROUTE",
+                              "TO",
+                              "Transform",
+                              "Group",
+                              "Shape",
+                              "Box",
+                              "Sphere",
+                              "Inline",
+                              "url",
+                              "children",
+                              "Viewpoint",
+                              "ImageTexture",
+                              "IndexedFaceSet",
+                              "coord",
+                              "Coordinate",
+                              "point",
+                              "coordIndex",
+                              "Switch",
+                              "choice",
+                              "whichChoice",
+                              "LOD",
+                              "level",
+                              "Billboard",
+                              "Background",
+                              "Extrusion",
+                              "Text",
+                              "field",
+                              "exposedField",
+                              "eventIn",
+                              "eventOut",
+                              "SFNode",
+                              "MFNode",
+                              "SFVec3f",
+                              "-1",
+                              "0",
+                              "1e38",
+                              "-1e38",
+                              "nan",
+                              "inf",
+                              "2147483647",
+                              "-2147483648",
+                              "0.5",
+                              "TRUE",
+                              "FALSE",
+                              "NULL",
+                              "\"a.wrl\"",
+                              "\"b.wrl\"",
+                              "\"missing.wrl\"",
+                              "\"b.wrl#P\"",
+                              "\"tex.png\"",
+                              "Script",
+                              "translation",
+                              "rotation",
+                              "scale",
+                              "0 0 0 0",
+                              "1 0 0 1e30",
+                              "Trolley",
+                              "Container"};
 
 class Mutator {
 public:
@@ -42,8 +102,7 @@ public:
 
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
 
-    std::string Mutate(std::string text)
-    {
+    std::string Mutate(std::string text) {
         const int edits = Below(4) ? 1 : 1 + Below(12);
         for (int i = 0; i < edits && !text.empty(); ++i) {
             const std::size_t at = static_cast<std::size_t>(Below(static_cast<int>(text.size())));
@@ -67,7 +126,8 @@ public:
                 text.resize(at);
                 break;
             default:  // a run of one bracket
-                text.insert(at, std::string(static_cast<std::size_t>(Below(3000)), "{[}]"[Below(4)]));
+                text.insert(at,
+                            std::string(static_cast<std::size_t>(Below(3000)), "{[}]"[Below(4)]));
                 break;
             }
         }
@@ -75,8 +135,7 @@ public:
     }
 
     // A world of random nodes and words, nesting and naming the other files of the case.
-    std::string Generate()
-    {
+    std::string Generate() {
         std::string text = "#VRML V2.0 utf8\n";
         const int words = Below(3000);
         for (int i = 0; i < words; ++i) {
@@ -88,15 +147,15 @@ public:
 
     // A world that mostly parses: random nodes of the kinds that nest, share, include and
     // instantiate, with DEF names used again later (and sometimes inside themselves).
-    std::string Build()
-    {
+    std::string Build() {
         m_names.clear();
         m_hasP = Below(3) == 0;
         m_hasQ = Below(3) == 0;
         std::string text = "#VRML V2.0 utf8\n";
         if (m_hasP)
-            text += "PROTO P [ field SFVec3f s 1 1 1 field MFNode kids [] ] { Transform { scale IS s "
-                    "children IS kids } }\n";
+            text +=
+                "PROTO P [ field SFVec3f s 1 1 1 field MFNode kids [] ] { Transform { scale IS s "
+                "children IS kids } }\n";
         if (m_hasQ)
             text += "EXTERNPROTO Q [ field MFNode kids ] [ \"b.wrl#P\" \"c.wrl#Q\" ]\n";
         const int roots = 1 + Below(6);
@@ -106,21 +165,18 @@ public:
     }
 
 private:
-    std::string Number()
-    {
+    std::string Number() {
         static const char* const kNumbers[] = {"0", "1", "-1", "0.5", "1e30", "-1e-30", "3.14159"};
         return kNumbers[Below(std::size(kNumbers))];
     }
-    std::string Children(int depth)
-    {
+    std::string Children(int depth) {
         std::string text = "[ ";
         const int n = Below(4);
         for (int i = 0; i < n; ++i)
             text += Node(depth - 1);
         return text + "] ";
     }
-    std::string Node(int depth)
-    {
+    std::string Node(int depth) {
         if (depth <= 0 || Below(5) == 0) {
             if (!m_names.empty() && Below(3) == 0)
                 return "USE " + m_names[Below(static_cast<int>(m_names.size()))] + " ";
@@ -128,7 +184,8 @@ private:
                 "Shape { geometry Box { size 1 2 3 } } ",
                 "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } "
                 "geometry Sphere { radius 0.5 } } ",
-                "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } "
+                "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 "
+                "] } "
                 "coordIndex [ 0 1 2 -1 0 2 7 -1 ] } } ",
                 "Shape { geometry Extrusion { } } ",
                 "Shape { geometry Text { string \"x\" } } ",
@@ -189,11 +246,12 @@ private:
 int theCase = -1;
 const char* theFolder = "";
 
-void OnHang(int)
-{
+void OnHang(int) {
     char line[256];
-    const int n = std::snprintf(line, sizeof line, "world fuzz: case %d did not finish within 20 s "
-                                "(files in %s)\n", theCase, theFolder);
+    const int n = std::snprintf(line, sizeof line,
+                                "world fuzz: case %d did not finish within 20 s "
+                                "(files in %s)\n",
+                                theCase, theFolder);
     if (n > 0)
         (void)!write(2, line, static_cast<std::size_t>(n));
     _exit(1);
@@ -201,17 +259,16 @@ void OnHang(int)
 
 void Quiet(const SoError*, void*) {}
 
-bool WriteFile(const QString& path, const std::string& text)
-{
+bool WriteFile(const QString& path, const std::string& text) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&
-           file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+           file.write(text.data(), static_cast<qint64>(text.size())) ==
+               static_cast<qint64>(text.size());
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int cases = 300;
     double seconds = 0;
     unsigned seed = 1;
@@ -262,12 +319,13 @@ int main(int argc, char** argv)
         // Three files that may name each other: a.wrl is loaded.
         for (const char* name : {"a.wrl", "b.wrl", "c.wrl"}) {
             const int kind = mutator.Below(6);
-            const std::string text = kind == 0 ? mutator.Generate()
-                                   : kind == 1 ? std::string("#VRML V2.0 utf8\nInline { url \"b.wrl\" }\n") +
-                                                     mutator.Generate()
-                                   : kind < 4  ? mutator.Build()
-                                   : kind == 4 ? mutator.Mutate(mutator.Build())
-                                               : mutator.Mutate(original);
+            const std::string text =
+                kind == 0   ? mutator.Generate()
+                : kind == 1 ? std::string("#VRML V2.0 utf8\nInline { url \"b.wrl\" }\n") +
+                                  mutator.Generate()
+                : kind < 4  ? mutator.Build()
+                : kind == 4 ? mutator.Mutate(mutator.Build())
+                            : mutator.Mutate(original);
             if (!WriteFile(keep + QLatin1Char('/') + QLatin1String(name), text))
                 return 2;
         }
@@ -276,8 +334,9 @@ int main(int argc, char** argv)
         view.grabFramebuffer();
         alarm(0);
         if (ok == !view.FailureText().isEmpty()) {
-            std::fprintf(stderr, "world fuzz: case %d %s but the failure text is \"%s\" (files in %s)\n",
-                         theCase, ok ? "loaded" : "failed", qPrintable(view.FailureText()), theFolder);
+            std::fprintf(
+                stderr, "world fuzz: case %d %s but the failure text is \"%s\" (files in %s)\n",
+                theCase, ok ? "loaded" : "failed", qPrintable(view.FailureText()), theFolder);
             return 1;
         }
         ++(ok ? loaded : refused);

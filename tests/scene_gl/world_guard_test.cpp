@@ -20,15 +20,13 @@ namespace {
 
 const char kHeader[] = "#VRML V2.0 utf8\n";
 
-void WriteFile(const QString& path, const QByteArray& text)
-{
+void WriteFile(const QString& path, const QByteArray& text) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(text);
 }
 
-QByteArray Nested(int depth)
-{
+QByteArray Nested(int depth) {
     QByteArray text(kHeader);
     for (int i = 0; i < depth; ++i)
         text += "Transform { children [\n";
@@ -55,15 +53,18 @@ const HostileWorld kHostile[] = {
      "includes itself"},
     {"two_files_inline_each_other",
      [](const QDir& d) {
-         WriteFile(d.filePath("a.wrl"), QByteArray(kHeader) + "Group { children Inline { url \"b.wrl\" } }\n");
+         WriteFile(d.filePath("a.wrl"),
+                   QByteArray(kHeader) + "Group { children Inline { url \"b.wrl\" } }\n");
          WriteFile(d.filePath("b.wrl"), QByteArray(kHeader) + "Inline { url \"a.wrl\" }\n");
          return d.filePath("a.wrl");
      },
      "includes itself"},
     {"externprotos_name_each_other",
      [](const QDir& d) {
-         WriteFile(d.filePath("a.wrl"), QByteArray(kHeader) + "EXTERNPROTO P [] \"b.wrl#Q\"\nP {}\n");
-         WriteFile(d.filePath("b.wrl"), QByteArray(kHeader) + "EXTERNPROTO Q [] \"a.wrl#P\"\nQ {}\n");
+         WriteFile(d.filePath("a.wrl"),
+                   QByteArray(kHeader) + "EXTERNPROTO P [] \"b.wrl#Q\"\nP {}\n");
+         WriteFile(d.filePath("b.wrl"),
+                   QByteArray(kHeader) + "EXTERNPROTO Q [] \"a.wrl#P\"\nQ {}\n");
          return d.filePath("a.wrl");
      },
      "includes itself"},
@@ -71,7 +72,8 @@ const HostileWorld kHostile[] = {
      [](const QDir& d) {
          for (int i = 0; i < 20; ++i)
              WriteFile(d.filePath(QString("f%1.wrl").arg(i)),
-                       QByteArray(kHeader) + "Inline { url \"f" + QByteArray::number(i + 1) + ".wrl\" }\n");
+                       QByteArray(kHeader) + "Inline { url \"f" + QByteArray::number(i + 1) +
+                           ".wrl\" }\n");
          WriteFile(d.filePath("f20.wrl"), Nested(1));
          return d.filePath("f0.wrl");
      },
@@ -97,8 +99,10 @@ const HostileWorld kHostile[] = {
      "nests deeper than"},
     {"a_node_used_inside_itself",
      [](const QDir& d) {
-         WriteFile(d.filePath("cycle.wrl"), QByteArray(kHeader) +
-                   "DEF Frame Transform { children [ Shape { geometry Box {} } USE Frame ] }\n");
+         WriteFile(
+             d.filePath("cycle.wrl"),
+             QByteArray(kHeader) +
+                 "DEF Frame Transform { children [ Shape { geometry Box {} } USE Frame ] }\n");
          return d.filePath("cycle.wrl");
      },
      "USE Frame inside the node it names"},
@@ -188,7 +192,9 @@ const HostileWorld kHostile[] = {
      "compressed"},
     {"fifty_megabytes_of_boxes",
      [](const QDir& d) {
-         QByteArray line("Transform { translation 1.25 2.5 3.75 children Shape { geometry Box { size 1 1 1 } } }\n");
+         QByteArray line(
+             "Transform { translation 1.25 2.5 3.75 children Shape { geometry Box { size 1 1 1 } } "
+             "}\n");
          QByteArray text(kHeader);
          text.reserve(600000 * line.size());
          for (int i = 0; i < 600000; ++i)
@@ -201,8 +207,7 @@ const HostileWorld kHostile[] = {
 
 class HostileWorlds : public testing::TestWithParam<HostileWorld> {};
 
-TEST_P(HostileWorlds, AreRefusedWithTheReason)
-{
+TEST_P(HostileWorlds, AreRefusedWithTheReason) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString world = GetParam().write(QDir(folder.path()));
@@ -227,8 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Worlds, HostileWorlds, testing::ValuesIn(kHostile),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Just inside the limits the world is read and drawn.
-TEST(WorldLimits, NestingUpToTheLimitIsDrawn)
-{
+TEST(WorldLimits, NestingUpToTheLimitIsDrawn) {
     QTemporaryDir folder;
     const QString path = folder.filePath("deep.wrl");
     WriteFile(path, Nested(499));  // 998 levels, and the Shape and Box make 1000

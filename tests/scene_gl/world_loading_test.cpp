@@ -21,8 +21,7 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& text)
-{
+void WriteFile(const QString& path, const QByteArray& text) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(text);
@@ -30,8 +29,7 @@ void WriteFile(const QString& path, const QByteArray& text)
 
 // Near the node limit: 33,000 boxes, each a Transform, a Shape and a Box (99,001 nodes with the
 // Group), and the trolley the scene link moves.
-QByteArray LargeWorld()
-{
+QByteArray LargeWorld() {
     QByteArray text("#VRML V2.0 utf8\nDEF Trolley Transform {}\nGroup { children [\n");
     for (int i = 0; i < 33000; ++i) {
         text += "Transform { translation " + QByteArray::number(i % 100) + " " +
@@ -54,8 +52,7 @@ protected:
 // The scene link, giving its browser back at the end as the process-wide one never does.
 class SceneLink : public CEAISampleManager {
 public:
-    ~SceneLink() override
-    {
+    ~SceneLink() override {
         if (m_browser)
             m_browser->Release();
     }
@@ -63,8 +60,7 @@ public:
 
 class BackgroundLoading : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
         m_liveBefore = vrmlview::LiveEaiObjects();
         m_view = std::make_unique<VrmlBrowserWidget>();
@@ -72,20 +68,17 @@ protected:
         m_view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_view.reset();
         EXPECT_EQ(vrmlview::LiveEaiObjects(), m_liveBefore) << "a reference was not given back";
     }
     // Runs the event loop until the view reports the world loaded (or failed).
-    bool WaitForLoad(QSignalSpy& finished)
-    {
+    bool WaitForLoad(QSignalSpy& finished) {
         // A bound on a hang only; nothing here depends on how long the read takes.
         return !finished.isEmpty() || finished.wait(120000);
     }
     // Whether the view's browser finds the node (the reference is given back at once).
-    bool LookUp(const char* name)
-    {
+    bool LookUp(const char* name) {
         com::ComPtr<vrml::IVrmlExBrowser> browser(m_view->GetBrowser());
         com::ComPtr<vrml::IVrmlExNode> node;
         EXPECT_EQ(browser->LookUpNode(com::Bstr(name).get(), node.out()), com::S_OK);
@@ -97,8 +90,7 @@ protected:
     std::unique_ptr<VrmlBrowserWidget> m_view;
 };
 
-TEST_F(BackgroundLoading, ClockAndKeysGoOnWhileALargeWorldLoads)
-{
+TEST_F(BackgroundLoading, ClockAndKeysGoOnWhileALargeWorldLoads) {
     const QString path = m_folder.filePath("large.wrl");
     WriteFile(path, LargeWorld());
     SceneLink manager;
@@ -121,7 +113,8 @@ TEST_F(BackgroundLoading, ClockAndKeysGoOnWhileALargeWorldLoads)
         manager.UpdateTrolley(10.0f, 0.0f, 0.0f);
         nodesFoundWhileLoading += LookUp("Trolley") ? 1 : 0;
         mostLiveWhileLoading = std::max(mostLiveWhileLoading, vrmlview::LiveEaiObjects());
-        QCoreApplication::postEvent(&keys, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+        QCoreApplication::postEvent(&keys,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
     });
 
     QSignalSpy finished(m_view.get(), &VrmlBrowserWidget::loadFinished);
@@ -167,8 +160,7 @@ struct FailedWorld {
 };
 void PrintTo(const FailedWorld& w, std::ostream* out) { *out << w.name; }
 
-QByteArray Nested(int depth)
-{
+QByteArray Nested(int depth) {
     QByteArray text("#VRML V2.0 utf8\n");
     for (int i = 0; i < depth; ++i)
         text += "Transform { children [\n";
@@ -179,8 +171,7 @@ QByteArray Nested(int depth)
 
 class FailedWorlds : public BackgroundLoading, public testing::WithParamInterface<FailedWorld> {};
 
-TEST_P(FailedWorlds, ShowTheFailureAsASynchronousLoadDoes)
-{
+TEST_P(FailedWorlds, ShowTheFailureAsASynchronousLoadDoes) {
     const QString path = m_folder.filePath("world.wrl");
     if (!GetParam().text.isEmpty())
         WriteFile(path, GetParam().text);
@@ -207,8 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "could not be read"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BackgroundLoading, ALoadThatIsOvertakenOrClosedLeavesNothingBehind)
-{
+TEST_F(BackgroundLoading, ALoadThatIsOvertakenOrClosedLeavesNothingBehind) {
     const QString path = m_folder.filePath("large.wrl");
     WriteFile(path, LargeWorld());
     QSignalSpy finished(m_view.get(), &VrmlBrowserWidget::loadFinished);

@@ -18,8 +18,7 @@ void PrintTo(const LookupCase& c, std::ostream* out) { *out << '"' << c.url << '
 
 class WorldLookup : public testing::TestWithParam<LookupCase> {};
 
-TEST_P(WorldLookup, TriesTheFilesInOrder)
-{
+TEST_P(WorldLookup, TriesTheFilesInOrder) {
     const LookupCase& c = GetParam();
     EXPECT_EQ(vrmlview::WorldCandidates(QString::fromUtf8(c.url), "/home/op/run",
                                         "/opt/harbex/share/harbex"),
@@ -37,11 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"file:///data/my%20crane.wrl", {"/data/my crane.wrl"}},
         LookupCase{"  /data/crane.wrl ", {"/data/crane.wrl"}},
         // Only local files are read.
-        LookupCase{"http://example.org/hbx.wrl", {}},
-        LookupCase{"", {}}));
+        LookupCase{"http://example.org/hbx.wrl", {}}, LookupCase{"", {}}));
 
-TEST(WorldLookupFolders, SameFolderIsTriedOnce)
-{
+TEST(WorldLookupFolders, SameFolderIsTriedOnce) {
     EXPECT_EQ(vrmlview::WorldCandidates("hbx.wrl", "/opt/h/share/harbex", "/opt/h/share/harbex"),
               QStringList{"/opt/h/share/harbex/hbx.wrl"});
 }

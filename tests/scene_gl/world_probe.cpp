@@ -8,8 +8,7 @@
 
 #include "scene/browser/vrml_browser_widget.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: harbex-world-probe WORLD\n");
         return 2;

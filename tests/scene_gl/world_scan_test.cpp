@@ -12,8 +12,8 @@ namespace {
 struct ScanCase {
     const char* name;
     const char* text;
-    int nesting;        // deepest level expected
-    long nodes;         // nodes expected
+    int nesting;          // deepest level expected
+    long nodes;           // nodes expected
     const char* problem;  // part of the problem expected; empty: none
 };
 void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
@@ -36,17 +36,20 @@ const ScanCase kCases[] = {
      "USE A inside the node it names"},
     {"a_stray_byte_ends_a_name", "DEF A Group { children [ USE A\x01tail ] }", 2, 1,
      "USE A inside"},
-    {"a_proto_that_uses_itself", "PROTO P [] { Group { children P {} } }", 2, 0, "PROTO P uses itself"},
-    {"too_deep", "Group { children [ Group { children [ Group {} ] } ] }", 5, 3, "nests deeper than 4"},
-    {"too_many_nodes", "Shape {} Shape {} Shape {} Shape {} Shape {} Shape {} Shape {} Shape {} "
-                       "Shape {} Shape {} Shape {}", 1, 11, "more than 10 nodes"},
+    {"a_proto_that_uses_itself", "PROTO P [] { Group { children P {} } }", 2, 0,
+     "PROTO P uses itself"},
+    {"too_deep", "Group { children [ Group { children [ Group {} ] } ] }", 5, 3,
+     "nests deeper than 4"},
+    {"too_many_nodes",
+     "Shape {} Shape {} Shape {} Shape {} Shape {} Shape {} Shape {} Shape {} "
+     "Shape {} Shape {} Shape {}",
+     1, 11, "more than 10 nodes"},
     {"unbalanced_closing_is_left_to_coin", "} ] } Group {}", 1, 1, ""},
 };
 
 class Scan : public testing::TestWithParam<ScanCase> {};
 
-TEST_P(Scan, CountsAndRefuses)
-{
+TEST_P(Scan, CountsAndRefuses) {
     const ScanCase& c = GetParam();
     const vrmlview::WorldScan scan = vrmlview::ScanWorld(c.text, 4, 10);
     EXPECT_EQ(scan.deepestNesting, c.nesting);
@@ -60,8 +63,7 @@ TEST_P(Scan, CountsAndRefuses)
 INSTANTIATE_TEST_SUITE_P(Worlds, Scan, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScanBytes, AnyBytesAreScannedWithoutTrouble)
-{
+TEST(ScanBytes, AnyBytesAreScannedWithoutTrouble) {
     std::string text;
     for (int i = 0; i < 256 * 64; ++i)
         text += static_cast<char>((i * 7919) % 256);

@@ -18,16 +18,14 @@
 
 namespace {
 
-void Settle()
-{
+void Settle() {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 150)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-bool Save(VrmlBrowserWidget& view, int viewpoint, const QString& file)
-{
+bool Save(VrmlBrowserWidget& view, int viewpoint, const QString& file) {
     view.BindViewpoint(viewpoint);
     Settle();
     const bool saved = view.grabFramebuffer().save(file);
@@ -35,8 +33,7 @@ bool Save(VrmlBrowserWidget& view, int viewpoint, const QString& file)
     return saved;
 }
 
-void Run(int ticks, float trolleyCommand)
-{
+void Run(int ticks, float trolleyCommand) {
     const std::int32_t buttons[4] = {0, 0, 0, 0};
     for (int i = 0; i < ticks; ++i)
         SimulationStep(0.02, 3, 0.0f, trolleyCommand, buttons, 0.0);
@@ -44,8 +41,7 @@ void Run(int ticks, float trolleyCommand)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     VrmlBrowserWidget::PrepareSurfaceFormat();
     QApplication app(argc, argv);
     const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/view");

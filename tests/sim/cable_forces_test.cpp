@@ -91,8 +91,7 @@ TEST_P(CableForceRule, OnlyAStretchedCableCarriesForce) {
 INSTANTIATE_TEST_SUITE_P(Rows, CableForceRule,
                          ::testing::Values(RuleCase{0.05, 0.0, true}, RuleCase{0.05, 0.2, true},
                                            RuleCase{1e-9, 0.0, true}, RuleCase{0.0, 0.0, false},
-                                           RuleCase{0.0, 0.5, false},
-                                           RuleCase{-0.01, 1.0, false},
+                                           RuleCase{0.0, 0.5, false}, RuleCase{-0.01, 1.0, false},
                                            RuleCase{-0.01, -1.0, false}));
 
 TEST(CableForces, WagonOffsetTurnsTheLoadPositivelyWithNoNetPull) {

@@ -30,12 +30,23 @@ const MappingRow kMappingRows[] = {
     {"at rest", 0.0, 0.0, 0, {0, 0, 0, 0}, 0.0f, 0.0f, 0.0},
     // -0.9 / 3 rounds to -0.300000012f; in float it would be -0.299999982f. 9 degrees differs in
     // the last bit from 9 x pi / 180.
-    {"hoisting in, trolley out", 0.6, -0.9, 9, {1, 0, 1, 0}, 0.100000001f, -0.300000012f,
+    {"hoisting in, trolley out",
+     0.6,
+     -0.9,
+     9,
+     {1, 0, 1, 0},
+     0.100000001f,
+     -0.300000012f,
      0.15707963267948952},
-    {"hoisting out, odd stick", -0.9, 0.123456789, -10, {1, 1, 1, 1}, -0.150000006f,
-     0.0411522612f, -0.17453292519943278},
-    {"full stick", 1.0, -1.0, 3, {0, 1, 0, 1}, 0.166666672f, -0.333333343f,
-     0.052359877559829834},
+    {"hoisting out, odd stick",
+     -0.9,
+     0.123456789,
+     -10,
+     {1, 1, 1, 1},
+     -0.150000006f,
+     0.0411522612f,
+     -0.17453292519943278},
+    {"full stick", 1.0, -1.0, 3, {0, 1, 0, 1}, 0.166666672f, -0.333333343f, 0.052359877559829834},
 };
 
 OperatorInput InputOf(const MappingRow& row) {
@@ -51,10 +62,21 @@ OperatorInput InputOf(const MappingRow& row) {
 
 // What a tick leaves in the crane, every value the commands reach.
 std::vector<double> Snapshot(CraneState& s) {
-    return {s.trolleyDrivePos, s.trolleySpeed, s.hoistLength,     s.hoistSpeed,
-            s.skewControlActive ? 1.0 : 0.0,    s.wagonShift,      s.wagonPos,
-            s.wagonSpeed,      s.loadPos(0, 0), s.loadPos(1, 0),  s.loadPos(2, 0),
-            s.angles(0, 0),    s.angles(1, 0),  s.angles(2, 0),   s.swingAngle};
+    return {s.trolleyDrivePos,
+            s.trolleySpeed,
+            s.hoistLength,
+            s.hoistSpeed,
+            s.skewControlActive ? 1.0 : 0.0,
+            s.wagonShift,
+            s.wagonPos,
+            s.wagonSpeed,
+            s.loadPos(0, 0),
+            s.loadPos(1, 0),
+            s.loadPos(2, 0),
+            s.angles(0, 0),
+            s.angles(1, 0),
+            s.angles(2, 0),
+            s.swingAngle};
 }
 
 // Every button matters: skew on button 1 held, sway on 2 and swing on 3 released.
@@ -100,8 +122,8 @@ TEST_P(ClockTickMapping, RunsTheStepAsADirectCallWould) {
 
     CraneData stepped;
     for (int tick = 0; tick < kTicks; ++tick) {
-        SimulationStep(params, stepped, 0.02, 3, row.hoistCommand, row.trolleyCommand,
-                       row.buttons, row.skewCommand);
+        SimulationStep(params, stepped, 0.02, 3, row.hoistCommand, row.trolleyCommand, row.buttons,
+                       row.skewCommand);
     }
     EXPECT_EQ(Snapshot(*ticked.state), Snapshot(*stepped.state));
 }

@@ -20,8 +20,7 @@ struct SwitchCase {
 
 class ControllerSwitchesFollowTheStep : public testing::TestWithParam<SwitchCase> {};
 
-TEST_P(ControllerSwitchesFollowTheStep, OnExactlyWhenTheControllerActed)
-{
+TEST_P(ControllerSwitchesFollowTheStep, OnExactlyWhenTheControllerActed) {
     const SwitchCase& c = GetParam();
     InitialisedCrane crane;
     crane.params.swing = c.swing;
@@ -60,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Two controllers on one button go together.
         SwitchCase{2, 1, 3, 1, 2, 1, {0, 1, 0, 0}}));
 
-TEST(ControllerSwitches, SkewWithoutAButtonKeepsTheSwitchTheStepLeft)
-{
+TEST(ControllerSwitches, SkewWithoutAButtonKeepsTheSwitchTheStepLeft) {
     InitialisedCrane crane;
     crane.params.skew = 0;
     crane.state.skewControlActive = true;

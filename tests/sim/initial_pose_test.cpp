@@ -73,14 +73,13 @@ TEST(InitialPose, ResetKeepsWagonShiftAndRestoresEverythingElse) {
     s.trolleyPos = s.cableLengthA = s.cableLengthB = s.wagonPos = s.wagonSpeed = nan;
     s.swingAngle = s.swingRate = nan;
     s.skewControlActive = true;
-    math::matrixT* matrices[] = {&s.cgOffset, &s.loadPos, &s.loadVel, &s.loadVelPrev,
-                                 &s.loadAcc, &s.loadAccPrev, &s.angles, &s.angleRates,
-                                 &s.angleRatesPrev, &s.omega, &s.omegaDot, &s.omegaDotPrev,
-                                 &s.inertiaFactors, &s.inertia, &s.attachLocal, &s.topPoints,
-                                 &s.rotationMatrix, &s.attachRotated, &s.loadPoints,
-                                 &s.cableVectors, &s.cableLengths, &s.elongation,
-                                 &s.elongationPrev, &s.elongationRate, &s.cableForces,
-                                 &s.totalForce, &s.moment};
+    math::matrixT* matrices[] = {
+        &s.cgOffset,     &s.loadPos,        &s.loadVel,        &s.loadVelPrev,    &s.loadAcc,
+        &s.loadAccPrev,  &s.angles,         &s.angleRates,     &s.angleRatesPrev, &s.omega,
+        &s.omegaDot,     &s.omegaDotPrev,   &s.inertiaFactors, &s.inertia,        &s.attachLocal,
+        &s.topPoints,    &s.rotationMatrix, &s.attachRotated,  &s.loadPoints,     &s.cableVectors,
+        &s.cableLengths, &s.elongation,     &s.elongationPrev, &s.elongationRate, &s.cableForces,
+        &s.totalForce,   &s.moment};
     for (math::matrixT* m : matrices) {
         for (std::uint32_t i = 0; i < m->rows(); ++i) {
             for (std::uint32_t j = 0; j < m->cols(); ++j) {
@@ -104,14 +103,15 @@ TEST(InitialPose, ResetKeepsWagonShiftAndRestoresEverythingElse) {
     EXPECT_EQ(s.swingRate, 0.0);
     EXPECT_FALSE(s.skewControlActive);
     math::matrixT* fresh_matrices[] = {
-        &expected.cgOffset, &expected.loadPos, &expected.loadVel, &expected.loadVelPrev,
-        &expected.loadAcc, &expected.loadAccPrev, &expected.angles, &expected.angleRates,
-        &expected.angleRatesPrev, &expected.omega, &expected.omegaDot, &expected.omegaDotPrev,
-        &expected.inertiaFactors, &expected.inertia, &expected.attachLocal, &expected.topPoints,
-        &expected.rotationMatrix, &expected.attachRotated, &expected.loadPoints,
-        &expected.cableVectors, &expected.cableLengths, &expected.elongation,
-        &expected.elongationPrev, &expected.elongationRate, &expected.cableForces,
-        &expected.totalForce, &expected.moment};
+        &expected.cgOffset,       &expected.loadPos,        &expected.loadVel,
+        &expected.loadVelPrev,    &expected.loadAcc,        &expected.loadAccPrev,
+        &expected.angles,         &expected.angleRates,     &expected.angleRatesPrev,
+        &expected.omega,          &expected.omegaDot,       &expected.omegaDotPrev,
+        &expected.inertiaFactors, &expected.inertia,        &expected.attachLocal,
+        &expected.topPoints,      &expected.rotationMatrix, &expected.attachRotated,
+        &expected.loadPoints,     &expected.cableVectors,   &expected.cableLengths,
+        &expected.elongation,     &expected.elongationPrev, &expected.elongationRate,
+        &expected.cableForces,    &expected.totalForce,     &expected.moment};
     for (std::size_t k = 0; k < std::size(matrices); ++k) {
         for (std::uint32_t i = 0; i < matrices[k]->rows(); ++i) {
             for (std::uint32_t j = 0; j < matrices[k]->cols(); ++j) {
@@ -170,7 +170,8 @@ TEST(InitialPose, DefaultPoseIsTheFixedPose) {
     CraneState state;
     SkewEstimator estimator;
     InitialiseCraneState(state, estimator, fixed.params, InitialPose{});
-    EXPECT_EQ(TraceCsvLine(TraceRowOf(1, 0.0, state)), TraceCsvLine(TraceRowOf(1, 0.0, fixed.state)));
+    EXPECT_EQ(TraceCsvLine(TraceRowOf(1, 0.0, state)),
+              TraceCsvLine(TraceRowOf(1, 0.0, fixed.state)));
     EXPECT_EQ(state.loadPos(2, 0), fixed.state.loadPos(2, 0));
     EXPECT_EQ(state.inertia(0, 0), fixed.state.inertia(0, 0));
 }

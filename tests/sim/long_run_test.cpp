@@ -19,8 +19,7 @@ using simtest::kSubsteps;
 // An operator who keeps hoisting and travelling between moving targets (so the crane stays in
 // its working range over a million ticks), sweeps the slider to and fro and leaves the three
 // controllers on (their buttons released, modes 0), now and then pressing the unused button 4.
-StepCommands LongRunOperator(std::int64_t tick, const CraneState* s,
-                                      bool longCables) {
+StepCommands LongRunOperator(std::int64_t tick, const CraneState* s, bool longCables) {
     StepCommands c;
     const double hoistTarget = longCables ? 100 : 25 + 15 * simtest::Triangle(tick, 4000);
     const double trolleyTarget = 40 * simtest::Triangle(tick + 1500, 6000);
@@ -30,7 +29,8 @@ StepCommands LongRunOperator(std::int64_t tick, const CraneState* s,
     c.trolleyCommand =
         static_cast<float>(-std::clamp((trolleyTarget - trolley) * 0.05, -1.0, 1.0) / 3);
     c.buttons[3] = static_cast<std::int32_t>((tick / 700) % 2);
-    c.skewCommand = simtest::ToRadians(static_cast<int>(std::lround(10 * simtest::Triangle(tick, 2100))));
+    c.skewCommand =
+        simtest::ToRadians(static_cast<int>(std::lround(10 * simtest::Triangle(tick, 2100))));
     return c;
 }
 
@@ -41,8 +41,8 @@ void UseAllControllersReleased(CraneParameters& p) {
 
 bool StateIsFinite(CraneData& data) {
     CraneState& s = *data.state;
-    math::matrixT* matrices[] = {&s.loadPos, &s.loadVel, &s.angles, &s.omega, &s.cableForces,
-                                 &s.cableLengths, &s.loadPoints};
+    math::matrixT* matrices[] = {&s.loadPos,     &s.loadVel,      &s.angles,    &s.omega,
+                                 &s.cableForces, &s.cableLengths, &s.loadPoints};
     for (math::matrixT* m : matrices) {
         for (std::uint32_t i = 0; i < m->rows(); ++i) {
             for (std::uint32_t j = 0; j < m->cols(); ++j) {
@@ -78,9 +78,9 @@ TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
     theMainDialog = &dialog;
 
     constexpr std::int64_t kTicks = 1000000;
-    constexpr std::int64_t kSlackStart = 500050;   // stiffness 0 from here ...
-    constexpr std::int64_t kSlackReset = 500100;   // ... a reset with it divides by 0 ...
-    constexpr std::int64_t kSlackEnd = 501000;     // ... and stiffness back with a reset here
+    constexpr std::int64_t kSlackStart = 500050;  // stiffness 0 from here ...
+    constexpr std::int64_t kSlackReset = 500100;  // ... a reset with it divides by 0 ...
+    constexpr std::int64_t kSlackEnd = 501000;    // ... and stiffness back with a reset here
     // Cables paid out to 100 m, past the 68 m of the estimator's longest window, then back.
     constexpr std::int64_t kLongHoistStart = 700000;
     constexpr std::int64_t kLongHoistEnd = 710000;
@@ -89,9 +89,8 @@ TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
     double longestCable = 0;
 
     for (std::int64_t tick = 1; tick <= kTicks; ++tick) {
-        StepCommands c =
-            LongRunOperator(tick, data.state ? &*data.state : nullptr,
-                            tick >= kLongHoistStart && tick < kLongHoistEnd);
+        StepCommands c = LongRunOperator(tick, data.state ? &*data.state : nullptr,
+                                         tick >= kLongHoistStart && tick < kLongHoistEnd);
         if (tick % 100000 == 0 || tick == kSlackReset || tick == kSlackEnd) {
             data.stateInitialised = false;
         }

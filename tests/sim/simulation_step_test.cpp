@@ -141,9 +141,10 @@ TEST_F(SimulationStepTest, TwoCranesShareNothing) {
     simtest::UseAllControllers(params);
     auto values = [](CraneData& d) {
         CraneState& s = *d.state;
-        return std::vector<double>{s.loadPos(0, 0), s.loadPos(1, 0), s.angles(2, 0), s.wagonPos,
-                                   s.wagonShift,    s.trolleyPos,    d.wagonDrive.velocity,
-                                   d.skewEstimator.skewAngleEstimate};
+        return std::vector<double>{s.loadPos(0, 0),       s.loadPos(1, 0),
+                                   s.angles(2, 0),        s.wagonPos,
+                                   s.wagonShift,          s.trolleyPos,
+                                   d.wagonDrive.velocity, d.skewEstimator.skewAngleEstimate};
     };
     CraneData alone;
     for (int tick = 1; tick <= 300; ++tick) {
@@ -194,12 +195,12 @@ TEST_F(SimulationStepTest, BusyRunFollowsThePinnedTrace) {
         {1, 9.9999545199262894, 1.9936904136557492, 19.229996884851587, -0.00015450636741163562,
          -0.0009891392094009356, 0.087106669153602587, -0.0035999999999999999, -0.0,
          9.9900000000000002},
-        {700, 2.4837335247331924, 0.011671784169211146, 19.641749549992358,
-         0.00021467148308622434, 0.0029250121426084262, 0.047306952381124444,
-         0.14979977888801854, 0.0092833434640340416, 1.7785133164710289},
+        {700, 2.4837335247331924, 0.011671784169211146, 19.641749549992358, 0.00021467148308622434,
+         0.0029250121426084262, 0.047306952381124444, 0.14979977888801854, 0.0092833434640340416,
+         1.7785133164710289},
         {2000, -18.589924830188842, -0.0034655937447408722, 28.756414712946956,
-         -0.00022675991033668544, -0.010526228464928317, 0.13019015817484833,
-         0.37083289859836283, 0.0039914286368868592, -17.848031511320446},
+         -0.00022675991033668544, -0.010526228464928317, 0.13019015817484833, 0.37083289859836283,
+         0.0039914286368868592, -17.848031511320446},
     };
     std::size_t next = 0;
     for (int tick = 1; tick <= 2000; ++tick) {
@@ -207,10 +208,9 @@ TEST_F(SimulationStepTest, BusyRunFollowsThePinnedTrace) {
         const StepCommands c = simtest::BusyOperator(tick);
         Tick(c.hoistCommand, c.trolleyCommand, c.buttons, c.skewCommand);
         CraneState& s = *data.state;
-        const double values[] = {s.loadPos(0, 0), s.loadPos(1, 0), s.loadPos(2, 0),
-                                 s.angles(0, 0),  s.angles(1, 0),  s.angles(2, 0),
-                                 s.wagonPos,      s.wagonSpeed,    s.wagonShift,
-                                 s.trolleyPos,    s.hoistLength,   s.swingAngle,
+        const double values[] = {s.loadPos(0, 0),  s.loadPos(1, 0), s.loadPos(2, 0), s.angles(0, 0),
+                                 s.angles(1, 0),   s.angles(2, 0),  s.wagonPos,      s.wagonSpeed,
+                                 s.wagonShift,     s.trolleyPos,    s.hoistLength,   s.swingAngle,
                                  s.cgOffset(2, 0), s.simMass};
         for (double v : values) {
             hash.Add(v);

@@ -149,8 +149,8 @@ TEST(SkewControl, OutputPushesBackAgainstSkewRateOffsetAndSpeed) {
     estimator.skewAngleEstimate = 0.1;
     estimator.skewRateEstimate = 0.02;
     const double u = SkewControlOutput(estimator, 25.0, 1.3514, 0.2, 0.1, 0.05);
-    EXPECT_EQ(u, (gains.h * 0.02 + (0.1 - 0.05) * gains.g) + gains.e * (0.2 - 0.05 * 2.79) -
-                     0.1 * 10000);
+    EXPECT_EQ(
+        u, (gains.h * 0.02 + (0.1 - 0.05) * gains.g) + gains.e * (0.2 - 0.05 * 2.79) - 0.1 * 10000);
     EXPECT_LT(u, 0.0);
 }
 

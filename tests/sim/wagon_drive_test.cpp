@@ -150,12 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Lower braking zone, the mirror image.
         EndCase{-0.45, -0.45, -1.0, false, -2 * std::sqrt(0.5 - 0.45)},
         // Beyond the end the drive refuses to go further out ...
-        EndCase{0.55, 0.2, 1.0, false, 0.0},
-        EndCase{-0.55, -0.2, -1.0, false, 0.0},
+        EndCase{0.55, 0.2, 1.0, false, 0.0}, EndCase{-0.55, -0.2, -1.0, false, 0.0},
         EndCase{0.55, 0.2, 0.0, true, 0.0},
         // ... but allows motion back toward the centre.
-        EndCase{0.55, 0.0, 0.0, false, -0.03},
-        EndCase{-0.55, 0.0, 0.0, false, 0.03}));
+        EndCase{0.55, 0.0, 0.0, false, -0.03}, EndCase{-0.55, 0.0, 0.0, false, 0.03}));
 
 TEST(WagonDrive, MemoryThatIsNotANumberRestartsFromRest) {
     Wagons wagons;

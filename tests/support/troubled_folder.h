@@ -37,7 +37,8 @@ public:
         const bool root = ::geteuid() == 0;
         if (kind == Kind::kFull || root) {
             if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=16k,mode=0755") != 0) {
-                why_ = std::string("cannot mount a small file system here: ") + std::strerror(errno);
+                why_ =
+                    std::string("cannot mount a small file system here: ") + std::strerror(errno);
                 return;
             }
             mounted_ = true;
@@ -48,7 +49,8 @@ public:
             Fill();
         } else if (mounted_) {
             if (::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-                why_ = std::string("cannot make the file system read-only: ") + std::strerror(errno);
+                why_ =
+                    std::string("cannot make the file system read-only: ") + std::strerror(errno);
         } else {
             ::chmod(path_.c_str(), 0555);
         }
@@ -74,7 +76,8 @@ public:
 private:
     bool Put(const File& file) {
         std::FILE* out = std::fopen(Path(file.name).c_str(), "wb");
-        if (!out || std::fwrite(file.content.data(), 1, file.content.size(), out) != file.content.size() ||
+        if (!out ||
+            std::fwrite(file.content.data(), 1, file.content.size(), out) != file.content.size() ||
             std::fclose(out) != 0 || ::chmod(Path(file.name).c_str(), file.mode) != 0) {
             why_ = "cannot put the old file in place";
             return false;
