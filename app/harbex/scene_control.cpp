@@ -1,11 +1,14 @@
 // The 3-D view of the crane in the main window: the Coin-based VRML browser widget.
 #include "scene_control.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "harbex_dlg.h"
 #include "scene/browser/vrml_browser_widget.h"
+#include "scene/browser/vrml_view_window.h"
 
 CHarbexDlg::CHarbexDlg(QWidget* parent)
     : CHarbexDlg(DefaultJoystickDevice(), MakeBrowserControl, parent)
@@ -17,22 +20,34 @@ namespace {
 // Holds the 3-D view as a window of its own inside the main window. A GL widget among ordinary
 // widgets makes Qt compose and swap the whole main window through GL at every repaint, a changed
 // read-out digit as much as a new frame; in a window of its own, only its frames go through GL
-// and the rest of the main window is drawn as usual.
+// and the rest of the main window is drawn as usual. The window draws the scene itself
+// (VrmlViewWindow), so that a frame is not composed once more. Its keys come here first, as a
+// widget's of the main window, so that the driving keys work while the view has the focus.
 class SceneHolder : public QWidget {
 public:
     SceneHolder(VrmlBrowserWidget* view, QWidget* parent) : QWidget(parent), m_view(view)
     {
-        view->winId();  // its window exists before it is embedded
-        QWidget* container = QWidget::createWindowContainer(view->windowHandle(), this);
+        m_window = new VrmlViewWindow(view, this);
+        QWidget* container = QWidget::createWindowContainer(m_window, this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(container);
         setFocusProxy(container);
     }
-    // The view goes first: the container would otherwise delete its window under it.
-    ~SceneHolder() override { delete m_view; }
+    // The window goes first: it draws the view's scene.
+    ~SceneHolder() override
+    {
+        delete m_window;
+        delete m_view;
+    }
+
+protected:
+    // What the main window leaves of the keys is the view's.
+    void keyPressEvent(QKeyEvent* event) override { QCoreApplication::sendEvent(m_view, event); }
+    void keyReleaseEvent(QKeyEvent* event) override { QCoreApplication::sendEvent(m_view, event); }
 
 private:
+    VrmlViewWindow* m_window;
     VrmlBrowserWidget* m_view;
 };
 

@@ -68,7 +68,7 @@ public:
                          [widget] { widget->FinishLoading(); });
         frameWait.setSingleShot(true);
         frameWait.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&frameWait, &QTimer::timeout, widget, [widget] { widget->update(); });
+        QObject::connect(&frameWait, &QTimer::timeout, widget, [widget] { widget->Redraw(); });
     }
 
     ~Private()
@@ -130,6 +130,17 @@ public:
         world->unref();
     }
 
+    // Gives Coin its leave of the current GL context, before it goes.
+    void DropRender()
+    {
+        if (!render)
+            return;
+        vrmlview::TakeCoinBack();
+        SoContextHandler::destructingContext(cacheContext);
+        delete render;
+        render = nullptr;
+    }
+
     // Gives up a background read that a newer load overtakes.
     void DropBackgroundRead()
     {
@@ -186,6 +197,7 @@ public:
     QTimer frameWait;
     long long frames = 0;
     bool sentSinceSensor = false;
+    std::function<void()> redraw;
 };
 
 namespace {
@@ -276,11 +288,9 @@ VrmlBrowserWidget::~VrmlBrowserWidget()
     // A read in progress ends first: what goes below is Coin's.
     vrmlview::TakeCoinBack();
     // The context goes with the base class, after this object: give Coin its leave now.
-    if (d->render) {
+    if (d->render && !d->redraw) {
         makeCurrent();
-        SoContextHandler::destructingContext(d->cacheContext);
-        delete d->render;
-        d->render = nullptr;
+        d->DropRender();
         doneCurrent();
     }
     disconnect(d->contextGoes);
@@ -309,7 +319,7 @@ bool VrmlBrowserWidget::LoadWorld(const QString& url)
         error = Private::ReadFailure(found, read);
     }
     d->Show(read.world, error, read.notes);
-    update();
+    Redraw();
     return read.world != nullptr;
 }
 
@@ -322,7 +332,7 @@ bool VrmlBrowserWidget::StartLoadingWorld(const QString& url)
     // The world shown so far goes now: the GUI thread holds nothing of Coin while the new one is
     // read.
     d->Show(nullptr, error, {});
-    update();
+    Redraw();
     if (found.isEmpty())
         return false;
     d->loadingFile = found;
@@ -343,7 +353,7 @@ void VrmlBrowserWidget::FinishLoading()
         d->pendingExtra.reset();
         SetExtraNodes(extra);
     }
-    update();
+    Redraw();
     emit loadFinished(loaded);
 }
 
@@ -369,7 +379,7 @@ bool VrmlBrowserWidget::SetExtraNodes(const QString& vrml)
             return false;
     }
     d->scene.SetExtra(nodes);
-    update();
+    Redraw();
     return true;
 }
 
@@ -393,7 +403,7 @@ bool VrmlBrowserWidget::BindViewpoint(int index)
 {
     if (index < 0 || vrmlview::CoinIsLent() || !d->scene.Bind(index))
         return false;
-    update();
+    Redraw();
     return true;
 }
 
@@ -407,7 +417,7 @@ void VrmlBrowserWidget::ReturnToViewpoint()
     if (vrmlview::CoinIsLent())
         return;
     d->scene.ResetNavigation();
-    update();
+    Redraw();
 }
 
 long long VrmlBrowserWidget::FramesDrawn() const { return d->frames; }
@@ -420,7 +430,7 @@ void VrmlBrowserWidget::RequestFrame()
                             ? FrameIntervalNs(this) - d->sinceFrame.nsecsElapsed()
                             : 0;
     if (wait <= 0)
-        update();
+        Redraw();
     else
         d->frameWait.start(static_cast<int>((wait + 999'999) / 1'000'000));
 }
@@ -440,11 +450,8 @@ void VrmlBrowserWidget::initializeGL()
     d->contextGoes = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         if (!d->render)
             return;
-        vrmlview::TakeCoinBack();
         makeCurrent();
-        SoContextHandler::destructingContext(d->cacheContext);
-        delete d->render;
-        d->render = nullptr;
+        d->DropRender();
         doneCurrent();
     }, Qt::DirectConnection);
 }
@@ -452,6 +459,35 @@ void VrmlBrowserWidget::initializeGL()
 // Qt swaps the buffers right after this returns, so the scene is drawn here and now into the
 // widget's own framebuffer (Coin must not bind another).
 void VrmlBrowserWidget::paintGL()
+{
+    DrawFrame(this, context(), size(), devicePixelRatioF());
+}
+
+void VrmlBrowserWidget::Redraw()
+{
+    if (d->redraw)
+        d->redraw();
+    else
+        update();
+}
+
+void VrmlBrowserWidget::DrawElsewhere(std::function<void()> redraw)
+{
+    d->redraw = std::move(redraw);
+}
+
+void VrmlBrowserWidget::paintEvent(QPaintEvent* event)
+{
+    if (!d->redraw)
+        QOpenGLWidget::paintEvent(event);
+}
+
+void VrmlBrowserWidget::ContextMade() { d->newContext = true; }
+
+void VrmlBrowserWidget::ContextGoes() { d->DropRender(); }
+
+void VrmlBrowserWidget::DrawFrame(QPaintDevice* device, QOpenGLContext* context, QSize size,
+                                  qreal ratio)
 {
     d->painting = true;
     d->sinceFrame.start();
@@ -474,29 +510,29 @@ void VrmlBrowserWidget::paintGL()
     }
 
     if (!coinHere || !d->scene.World() || !d->render) {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(236, 236, 232));
+        QPainter painter(device);
+        const QRect rect(QPoint(0, 0), size);
+        painter.fillRect(rect, QColor(236, 236, 232));
         painter.setPen(QColor(40, 40, 40));
         QString text = d->failure.isEmpty() ? tr("No 3-D world loaded.") : d->failure;
         if (!d->loadingFile.isEmpty())
             text = tr("Loading the 3-D world\n%1 …").arg(d->loadingFile);
-        painter.drawText(rect().adjusted(16, 16, -16, -16),
+        painter.drawText(rect.adjusted(16, 16, -16, -16),
                          Qt::AlignCenter | Qt::TextWordWrap, text);
         d->painting = false;
         return;
     }
 
-    QOpenGLFunctions* gl = context()->functions();
+    QOpenGLFunctions* gl = context->functions();
     gl->glClearColor(d->background.redF(), d->background.greenF(), d->background.blueF(), 1.0f);
     gl->glEnable(GL_DEPTH_TEST);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // The viewport is in device pixels.
-    const qreal ratio = devicePixelRatioF();
     const auto pixels = [ratio](int size) {
         return static_cast<short>(std::clamp(std::lround(size * ratio), 1L, 32767L));
     };
-    d->render->setViewportRegion(SbViewportRegion(pixels(width()), pixels(height())));
+    d->render->setViewportRegion(SbViewportRegion(pixels(size.width()), pixels(size.height())));
     d->scene.SyncCamera();
     d->render->apply(d->scene.Root());
     d->sentSinceSensor = false;

@@ -3,6 +3,7 @@
 // world's first viewpoint and lets the operator switch viewpoints and look around.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QOpenGLWidget>
@@ -84,6 +85,17 @@ public:
     // come before it, and never more often than the frame rate limit.
     void RequestFrame();
 
+    // Drawing into a window of its own (VrmlViewWindow) instead of this widget, which then is
+    // never shown: redraw asks the window for a frame. Each frame still sends this widget a
+    // paint event, without drawing, so that those who count its frames go on counting. Null
+    // redraw: the window has gone.
+    void DrawElsewhere(std::function<void()> redraw);
+    // For the window that draws: a new GL context is current; its context is current and about
+    // to go; a frame into device, size in device-independent pixels.
+    void ContextMade();
+    void ContextGoes();
+    void DrawFrame(QPaintDevice* device, QOpenGLContext* context, QSize size, qreal ratio);
+
 signals:
     // A world started by StartLoadingWorld is shown (loaded) or its failure is.
     void loadFinished(bool loaded);
@@ -91,6 +103,7 @@ signals:
 protected:
     void initializeGL() override;
     void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -100,6 +113,7 @@ protected:
 
 private:
     void FinishLoading();
+    void Redraw();
 
     class Private;
     std::unique_ptr<Private> d;
