@@ -17,8 +17,7 @@ namespace {
 
 // Our own options; Qt's single-dash ones (-platform NAME, -reverse, ...) and their values are
 // left to Qt, which takes them when the application object is made.
-std::vector<std::string> OwnArguments(int argc, char** argv)
-{
+std::vector<std::string> OwnArguments(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -34,8 +33,7 @@ std::vector<std::string> OwnArguments(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The command line and its files are checked before anything shows, so that no display is
     // needed to hear what is wrong: a recording that cannot be read runs nothing.
     std::string error;

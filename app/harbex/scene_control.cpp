@@ -11,9 +11,7 @@
 #include "scene/browser/vrml_view_window.h"
 
 CHarbexDlg::CHarbexDlg(QWidget* parent)
-    : CHarbexDlg(DefaultJoystickDevice(), MakeBrowserControl, parent)
-{
-}
+    : CHarbexDlg(DefaultJoystickDevice(), MakeBrowserControl, parent) {}
 
 namespace {
 
@@ -25,8 +23,7 @@ namespace {
 // widget's of the main window, so that the driving keys work while the view has the focus.
 class SceneHolder : public QWidget {
 public:
-    SceneHolder(VrmlBrowserWidget* view, QWidget* parent) : QWidget(parent), m_view(view)
-    {
+    SceneHolder(VrmlBrowserWidget* view, QWidget* parent) : QWidget(parent), m_view(view) {
         m_window = new VrmlViewWindow(view, this);
         QWidget* container = QWidget::createWindowContainer(m_window, this);
         auto* layout = new QVBoxLayout(this);
@@ -35,8 +32,7 @@ public:
         setFocusProxy(container);
     }
     // The window goes first: it draws the view's scene.
-    ~SceneHolder() override
-    {
+    ~SceneHolder() override {
         delete m_window;
         delete m_view;
     }
@@ -51,15 +47,15 @@ private:
     VrmlBrowserWidget* m_view;
 };
 
-std::function<void(const std::string&)> ShowNodesIn(VrmlBrowserWidget* browser)
-{
-    return [browser](const std::string& vrml) { browser->SetExtraNodes(QString::fromStdString(vrml)); };
+std::function<void(const std::string&)> ShowNodesIn(VrmlBrowserWidget* browser) {
+    return [browser](const std::string& vrml) {
+        browser->SetExtraNodes(QString::fromStdString(vrml));
+    };
 }
 
 }  // namespace
 
-SceneControl MakeBrowserControl(QWidget* parent)
-{
+SceneControl MakeBrowserControl(QWidget* parent) {
     // Platforms without windows inside windows get the view as an ordinary child widget.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
@@ -74,17 +70,13 @@ SceneControl MakeBrowserControl(QWidget* parent)
     return {holder, browser, browser, ShowNodesIn(browser)};
 }
 
-void PrepareSceneSurfaceFormat()
-{
-    VrmlBrowserWidget::PrepareSurfaceFormat();
-}
+void PrepareSceneSurfaceFormat() { VrmlBrowserWidget::PrepareSurfaceFormat(); }
 
-void SetSceneMultisampling(int samples)
-{
+void SetSceneMultisampling(int samples) {
     VrmlBrowserWidget::SetMultisampling(samples < 0 ? VrmlBrowserWidget::kAutoSamples : samples);
 }
 
-void SetSceneFrameRateLimit(int perSecond)
-{
-    VrmlBrowserWidget::SetFrameRateLimit(perSecond < 0 ? VrmlBrowserWidget::kAutoFrameRate : perSecond);
+void SetSceneFrameRateLimit(int perSecond) {
+    VrmlBrowserWidget::SetFrameRateLimit(perSecond < 0 ? VrmlBrowserWidget::kAutoFrameRate
+                                                       : perSecond);
 }

@@ -8,20 +8,17 @@
 
 namespace vrmlview {
 
-inline SoNode* FoundNode(const SoPath* path)
-{
+inline SoNode* FoundNode(const SoPath* path) {
     return static_cast<const SoFullPath*>(path)->getTail();
 }
 
-inline int FullLength(const SoPath* path)
-{
+inline int FullLength(const SoPath* path) {
     return static_cast<const SoFullPath*>(path)->getLength();
 }
 
 // Whether the found node lies in a file that an Inline draws in (whose DEF names VRML97 keeps
 // to that file).
-inline bool InsideInline(const SoPath* path)
-{
+inline bool InsideInline(const SoPath* path) {
     const auto* full = static_cast<const SoFullPath*>(path);
     for (int i = 0; i + 1 < full->getLength(); ++i) {
         if (full->getNode(i)->isOfType(SoVRMLInline::getClassTypeId()))

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
+#include <Inventor/VRMLnodes/SoVRMLNavigationInfo.h>
+#include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -16,9 +18,6 @@
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShapeHints.h>
-#include <Inventor/VRMLnodes/SoVRMLGroup.h>
-#include <Inventor/VRMLnodes/SoVRMLNavigationInfo.h>
-#include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
 
 namespace vrmlview {
 
@@ -30,24 +29,21 @@ const float kDefaultFieldOfView = 0.785398f;
 // Far over near: the depth buffer's 24 bits keep surfaces a centimetre apart at 200 m distinct.
 const float kDepthRange = 2000.0f;
 
-SbVec3f Normalised(SbVec3f v)
-{
+SbVec3f Normalised(SbVec3f v) {
     v.normalize();
     return v;
 }
 
 }  // namespace
 
-void InitCoin()
-{
+void InitCoin() {
     if (!SoDB::isInitialized()) {
         SoDB::init();
         PrepareCoinReading();
     }
 }
 
-CoinScene::CoinScene()
-{
+CoinScene::CoinScene() {
     InitCoin();
     m_root = new SoSeparator;
     m_root->ref();
@@ -68,8 +64,7 @@ CoinScene::CoinScene()
     SyncCamera();
 }
 
-CoinScene::~CoinScene()
-{
+CoinScene::~CoinScene() {
     ClearViewpoints();
     if (m_world)
         m_world->unref();
@@ -78,16 +73,14 @@ CoinScene::~CoinScene()
     m_root->unref();
 }
 
-void CoinScene::ClearViewpoints()
-{
+void CoinScene::ClearViewpoints() {
     for (SoPath* path : m_viewpoints)
         path->unref();
     m_viewpoints.clear();
     m_bound = -1;
 }
 
-void CoinScene::SetWorld(SoNode* world)
-{
+void CoinScene::SetWorld(SoNode* world) {
     ClearViewpoints();
     if (m_world) {
         m_root->removeChild(m_world);
@@ -118,13 +111,13 @@ void CoinScene::SetWorld(SoNode* world)
         search.setInterest(SoSearchAction::FIRST);
         search.apply(m_world);
         if (SoPath* path = search.getPath())
-            m_headlight->on = static_cast<SoVRMLNavigationInfo*>(FoundNode(path))->headlight.getValue();
+            m_headlight->on =
+                static_cast<SoVRMLNavigationInfo*>(FoundNode(path))->headlight.getValue();
     }
     Bind(m_viewpoints.empty() ? -1 : 0);
 }
 
-void CoinScene::SetExtra(SoNode* extra)
-{
+void CoinScene::SetExtra(SoNode* extra) {
     if (m_extra) {
         m_root->removeChild(m_extra);
         m_extra->unref();
@@ -137,8 +130,7 @@ void CoinScene::SetExtra(SoNode* extra)
     }
 }
 
-QStringList CoinScene::ViewpointDescriptions() const
-{
+QStringList CoinScene::ViewpointDescriptions() const {
     QStringList descriptions;
     for (std::size_t i = 0; i < m_viewpoints.size(); ++i) {
         auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(m_viewpoints[i]));
@@ -150,8 +142,7 @@ QStringList CoinScene::ViewpointDescriptions() const
     return descriptions;
 }
 
-bool CoinScene::Bind(int index)
-{
+bool CoinScene::Bind(int index) {
     if (index >= static_cast<int>(m_viewpoints.size()) || index < -1)
         return false;
     m_bound = index;
@@ -159,8 +150,7 @@ bool CoinScene::Bind(int index)
     return true;
 }
 
-void CoinScene::MeasureWorld()
-{
+void CoinScene::MeasureWorld() {
     m_bounds.makeEmpty();
     if (m_world) {
         SoGetBoundingBoxAction box{SbViewportRegion()};
@@ -169,8 +159,7 @@ void CoinScene::MeasureWorld()
     }
 }
 
-void CoinScene::ResetNavigation()
-{
+void CoinScene::ResetNavigation() {
     m_offsetPosition.setValue(0, 0, 0);
     m_offsetRotation = SbRotation::identity();
     MeasureWorld();
@@ -193,8 +182,7 @@ void CoinScene::ResetNavigation()
     m_camera->focalDistance = m_focalDistance;
 }
 
-float CoinScene::FieldOfView() const
-{
+float CoinScene::FieldOfView() const {
     if (m_bound < 0)
         return kDefaultFieldOfView;
     auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(m_viewpoints[m_bound]));
@@ -202,8 +190,7 @@ float CoinScene::FieldOfView() const
     return angle > 0.0f && angle < 3.14f ? angle : kDefaultFieldOfView;
 }
 
-CoinScene::View CoinScene::ViewpointView() const
-{
+CoinScene::View CoinScene::ViewpointView() const {
     SbVec3f position = kDefaultPosition;
     SbRotation orientation = SbRotation::identity();
     SbMatrix above = SbMatrix::identity();
@@ -233,17 +220,14 @@ CoinScene::View CoinScene::ViewpointView() const
     back = Normalised(back);
     const SbVec3f right = Normalised(up.cross(back));
     up = back.cross(right);
-    const SbMatrix axes(right[0], right[1], right[2], 0,
-                        up[0], up[1], up[2], 0,
-                        back[0], back[1], back[2], 0,
-                        0, 0, 0, 1);
+    const SbMatrix axes(right[0], right[1], right[2], 0, up[0], up[1], up[2], 0, back[0], back[1],
+                        back[2], 0, 0, 0, 0, 1);
     view.orientation = SbRotation(axes);
     view.fieldOfView = FieldOfView();
     return view;
 }
 
-void CoinScene::SyncCamera()
-{
+void CoinScene::SyncCamera() {
     const View view = ViewpointView();
     // The widget keeps Coin's ADJUST_CAMERA mapping: the angle then spans the smaller side of
     // the window, which is what VRML means by fieldOfView.
@@ -263,8 +247,7 @@ void CoinScene::SyncCamera()
 // The far plane just behind the world's farthest corner, the near plane just before its
 // nearest one (or a fixed part of the far distance when the camera is inside the world), and
 // never beyond a quarter of the way to the point the operator looks at.
-void CoinScene::FitClippingPlanes(const View& view)
-{
+void CoinScene::FitClippingPlanes(const View& view) {
     float nearDistance = 0.1f, farDistance = 1000.0f;
     if (!m_bounds.isEmpty()) {
         SbVec3f ahead;
@@ -282,7 +265,8 @@ void CoinScene::FitClippingPlanes(const View& view)
         const float size = (high - low).length();
         farDistance = std::max(farthest * 1.02f + 0.01f * size, 1e-3f);
         nearDistance = std::max(nearest * 0.98f, farDistance / kDepthRange);
-        nearDistance = std::min(nearDistance, std::max(m_focalDistance * 0.25f, farDistance / kDepthRange / 16.0f));
+        nearDistance = std::min(
+            nearDistance, std::max(m_focalDistance * 0.25f, farDistance / kDepthRange / 16.0f));
     }
     if (m_camera->nearDistance.getValue() != nearDistance)
         m_camera->nearDistance = nearDistance;
@@ -290,8 +274,7 @@ void CoinScene::FitClippingPlanes(const View& view)
         m_camera->farDistance = farDistance;
 }
 
-SbVec3f CoinScene::UpInNavigationFrame() const
-{
+SbVec3f CoinScene::UpInNavigationFrame() const {
     // Up is +y above the world (its root turns the crane's z-up into VRML's y-up).
     SbVec3f up(0, 1, 0);
     if (m_bound >= 0) {
@@ -306,8 +289,7 @@ SbVec3f CoinScene::UpInNavigationFrame() const
     return Normalised(up);
 }
 
-void CoinScene::OrbitUpright(float dx, float dy, float perPixel)
-{
+void CoinScene::OrbitUpright(float dx, float dy, float perPixel) {
     const SbVec3f up = UpInNavigationFrame();
     SbVec3f right, ahead;
     m_offsetRotation.multVec(SbVec3f(1, 0, 0), right);
@@ -324,7 +306,8 @@ void CoinScene::OrbitUpright(float dx, float dy, float perPixel)
         SbVec3f tilted;
         tilt.multVec(ahead, tilted);
         const float kSteepest = 0.9998f;
-        if (std::fabs(tilted.dot(up)) < kSteepest || std::fabs(tilted.dot(up)) < std::fabs(ahead.dot(up)))
+        if (std::fabs(tilted.dot(up)) < kSteepest ||
+            std::fabs(tilted.dot(up)) < std::fabs(ahead.dot(up)))
             turn = tilt * turn;
     }
     SbVec3f fromFocus;
@@ -346,15 +329,12 @@ void CoinScene::OrbitUpright(float dx, float dy, float perPixel)
     side.normalize();
     const SbVec3f back = Normalised(-newAhead);
     const SbVec3f cameraUp = back.cross(side);
-    const SbMatrix axes(side[0], side[1], side[2], 0,
-                        cameraUp[0], cameraUp[1], cameraUp[2], 0,
-                        back[0], back[1], back[2], 0,
-                        0, 0, 0, 1);
+    const SbMatrix axes(side[0], side[1], side[2], 0, cameraUp[0], cameraUp[1], cameraUp[2], 0,
+                        back[0], back[1], back[2], 0, 0, 0, 0, 1);
     m_offsetRotation = SbRotation(axes);
 }
 
-void CoinScene::Orbit(float dx, float dy, float shortSide)
-{
+void CoinScene::Orbit(float dx, float dy, float shortSide) {
     const float perPixel = static_cast<float>(M_PI) / std::max(shortSide, 1.0f);
     if (m_upright) {
         OrbitUpright(dx, dy, perPixel);
@@ -373,18 +353,16 @@ void CoinScene::Orbit(float dx, float dy, float shortSide)
     m_offsetRotation = m_offsetRotation * turn;
 }
 
-void CoinScene::Pan(float dx, float dy, float shortSide)
-{
-    const float perPixel = 2.0f * m_focalDistance * std::tan(FieldOfView() / 2.0f) /
-                           std::max(shortSide, 1.0f);
+void CoinScene::Pan(float dx, float dy, float shortSide) {
+    const float perPixel =
+        2.0f * m_focalDistance * std::tan(FieldOfView() / 2.0f) / std::max(shortSide, 1.0f);
     SbVec3f up, right;
     m_offsetRotation.multVec(SbVec3f(0, 1, 0), up);
     m_offsetRotation.multVec(SbVec3f(1, 0, 0), right);
     m_offsetPosition += right * (-dx * perPixel) + up * (dy * perPixel);
 }
 
-void CoinScene::Zoom(float steps)
-{
+void CoinScene::Zoom(float steps) {
     const float next = std::max(m_focalDistance * std::pow(0.85f, steps), 0.5f);
     SbVec3f ahead;
     m_offsetRotation.multVec(SbVec3f(0, 0, -1), ahead);

@@ -17,8 +17,7 @@ namespace {
 // sensor. Coin calls Schedule whenever its queues change.
 class SensorDriver {
 public:
-    SensorDriver()
-    {
+    SensorDriver() {
         m_idle.setSingleShot(true);
         m_idle.setInterval(0);
         m_timer.setSingleShot(true);
@@ -34,8 +33,7 @@ public:
         Schedule();
     }
 
-    void Hold(bool hold)
-    {
+    void Hold(bool hold) {
         if (hold) {
             SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr);
             m_idle.stop();
@@ -46,8 +44,7 @@ public:
         }
     }
 
-    void Schedule()
-    {
+    void Schedule() {
         SoSensorManager* sensors = SoDB::getSensorManager();
         if (sensors->isDelaySensorPending()) {
             if (!m_idle.isActive())
@@ -75,8 +72,7 @@ SensorDriver* driver = nullptr;
 
 }  // namespace
 
-void DriveCoinSensors()
-{
+void DriveCoinSensors() {
     if (driver || !QCoreApplication::instance())
         return;
     driver = new SensorDriver;
@@ -88,14 +84,12 @@ void DriveCoinSensors()
     });
 }
 
-void HoldCoinSensors(bool hold)
-{
+void HoldCoinSensors(bool hold) {
     if (driver)
         driver->Hold(hold);
 }
 
-void ProcessCoinSensors()
-{
+void ProcessCoinSensors() {
     SoSensorManager* sensors = SoDB::getSensorManager();
     sensors->processTimerQueue();
     sensors->processDelayQueue(FALSE);

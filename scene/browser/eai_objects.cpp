@@ -18,21 +18,16 @@ namespace {
 
 long liveObjects = 0;
 
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-bool EndsWith(const std::string& text, const std::string& suffix)
-{
+bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The node's field by its name, or by the name of the exposedField behind an eventIn
 // "set_<name>" or an eventOut "<name>_changed".
-SoField* FindField(SoNode* node, const std::string& name, bool eventIn)
-{
+SoField* FindField(SoNode* node, const std::string& name, bool eventIn) {
     if (SoField* field = node->getField(SbName(name.c_str())))
         return field;
     if (eventIn && StartsWith(name, "set_"))
@@ -47,8 +42,7 @@ SoField* FindField(SoNode* node, const std::string& name, bool eventIn)
 class FieldHandle {
 public:
     FieldHandle(SoNode* node, SoField* field, std::shared_ptr<WorldLink> link)
-        : m_node(node), m_field(field), m_link(std::move(link))
-    {
+        : m_node(node), m_field(field), m_link(std::move(link)) {
         m_node->ref();
     }
     ~FieldHandle() { UnrefWhenCoinIsBack(m_node); }
@@ -56,9 +50,10 @@ public:
     FieldHandle& operator=(const FieldHandle&) = delete;
 
     template <class F>
-    F* Field() const { return static_cast<F*>(m_field); }
-    void Changed() const
-    {
+    F* Field() const {
+        return static_cast<F*>(m_field);
+    }
+    void Changed() const {
         if (m_link->changed)
             m_link->changed();
     }
@@ -73,12 +68,10 @@ class EventInSFVec3f final : public EaiObject<vrml::IVrmlExEventInSFVec3f> {
 public:
     EventInSFVec3f(SoNode* node, SoField* field, std::shared_ptr<WorldLink> link)
         : m_field(node, field, std::move(link)) {}
-    com::HRESULT QueryInterface(const com::IID& iid, void** out) override
-    {
+    com::HRESULT QueryInterface(const com::IID& iid, void** out) override {
         return Offer(iid, {&vrml::IID_IVrmlExEventInSFVec3f}, out);
     }
-    com::HRESULT SendValue(const float* value) override
-    {
+    com::HRESULT SendValue(const float* value) override {
         if (!value)
             return com::E_FAIL;
         // While a world loads, Coin is not ours to touch: the value is dropped, as for a node
@@ -104,12 +97,10 @@ class EventInSFRotation final : public EaiObject<vrml::IVrmlExEventInSFRotation>
 public:
     EventInSFRotation(SoNode* node, SoField* field, std::shared_ptr<WorldLink> link)
         : m_field(node, field, std::move(link)) {}
-    com::HRESULT QueryInterface(const com::IID& iid, void** out) override
-    {
+    com::HRESULT QueryInterface(const com::IID& iid, void** out) override {
         return Offer(iid, {&vrml::IID_IVrmlExEventInSFRotation}, out);
     }
-    com::HRESULT SendValue(const float* value) override
-    {
+    com::HRESULT SendValue(const float* value) override {
         if (!value)
             return com::E_FAIL;
         if (CoinIsLent())
@@ -135,19 +126,16 @@ class EventOutSFVec3f final : public EaiObject<vrml::IVrmlExEventOutSFVec3f> {
 public:
     EventOutSFVec3f(SoNode* node, SoField* field, std::shared_ptr<WorldLink> link)
         : m_field(node, field, std::move(link)) {}
-    com::HRESULT QueryInterface(const com::IID& iid, void** out) override
-    {
+    com::HRESULT QueryInterface(const com::IID& iid, void** out) override {
         return Offer(iid, {&vrml::IID_IVrmlExEventOut, &vrml::IID_IVrmlExEventOutSFVec3f}, out);
     }
-    com::HRESULT GetEventType(std::int32_t* type) override
-    {
+    com::HRESULT GetEventType(std::int32_t* type) override {
         if (!type)
             return com::E_FAIL;
         *type = vrml::kEventTypeSFVec3f;
         return com::S_OK;
     }
-    com::HRESULT ReadValue(float* value) override
-    {
+    com::HRESULT ReadValue(float* value) override {
         if (!value || CoinIsLent())
             return com::E_FAIL;
         const SbVec3f& v = m_field.Field<SoSFVec3f>()->getValue();
@@ -168,8 +156,7 @@ void CountLiveObject(long delta) { liveObjects += delta; }
 
 WorldLink::~WorldLink() { SetRoot(nullptr); }
 
-void WorldLink::SetRoot(SoNode* newRoot)
-{
+void WorldLink::SetRoot(SoNode* newRoot) {
     if (newRoot)
         newRoot->ref();
     for (auto& found : m_found) {
@@ -182,8 +169,7 @@ void WorldLink::SetRoot(SoNode* newRoot)
     root = newRoot;
 }
 
-SoNode* WorldLink::FindNode(const std::string& defName)
-{
+SoNode* WorldLink::FindNode(const std::string& defName) {
     if (!root || defName.empty() || CoinIsLent())
         return nullptr;
     const auto known = m_found.find(defName);
@@ -209,8 +195,7 @@ SoNode* WorldLink::FindNode(const std::string& defName)
     return node;
 }
 
-void RotationQuaternion(const float* value, float quaternion[4])
-{
+void RotationQuaternion(const float* value, float quaternion[4]) {
     const double x = value[0], y = value[1], z = value[2], angle = value[3];
     const double length = std::sqrt(x * x + y * y + z * z);
     if (!(length > 0) || !std::isfinite(length) || !std::isfinite(angle)) {
@@ -229,13 +214,11 @@ void RotationQuaternion(const float* value, float quaternion[4])
 
 EaiBrowser::EaiBrowser(std::shared_ptr<WorldLink> link) : m_link(std::move(link)) {}
 
-com::HRESULT EaiBrowser::QueryInterface(const com::IID& iid, void** out)
-{
+com::HRESULT EaiBrowser::QueryInterface(const com::IID& iid, void** out) {
     return Offer(iid, {&vrml::IID_IVrmlExBrowser}, out);
 }
 
-com::HRESULT EaiBrowser::LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node)
-{
+com::HRESULT EaiBrowser::LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node) {
     if (!node)
         return com::E_FAIL;
     *node = nullptr;
@@ -247,20 +230,17 @@ com::HRESULT EaiBrowser::LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node)
 // --- node
 
 EaiNode::EaiNode(SoNode* node, std::shared_ptr<WorldLink> link)
-    : m_node(node), m_link(std::move(link))
-{
+    : m_node(node), m_link(std::move(link)) {
     m_node->ref();
 }
 
 EaiNode::~EaiNode() { UnrefWhenCoinIsBack(m_node); }
 
-com::HRESULT EaiNode::QueryInterface(const com::IID& iid, void** out)
-{
+com::HRESULT EaiNode::QueryInterface(const com::IID& iid, void** out) {
     return Offer(iid, {&vrml::IID_IVrmlExNode}, out);
 }
 
-com::HRESULT EaiNode::LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** eventIn)
-{
+com::HRESULT EaiNode::LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** eventIn) {
     if (!eventIn)
         return com::E_FAIL;
     *eventIn = nullptr;
@@ -276,8 +256,7 @@ com::HRESULT EaiNode::LookUpEventIn(com::BSTR fieldName, vrml::IVrmlExEventIn** 
     return com::S_OK;
 }
 
-com::HRESULT EaiNode::LookUpEventOut(com::BSTR fieldName, vrml::IVrmlExEventOut** eventOut)
-{
+com::HRESULT EaiNode::LookUpEventOut(com::BSTR fieldName, vrml::IVrmlExEventOut** eventOut) {
     if (!eventOut)
         return com::E_FAIL;
     *eventOut = nullptr;
@@ -294,27 +273,23 @@ com::HRESULT EaiNode::LookUpEventOut(com::BSTR fieldName, vrml::IVrmlExEventOut*
 // --- control
 
 EaiControl::EaiControl(Loader loader, vrml::IVrmlExBrowser* browser)
-    : m_loader(std::move(loader)), m_browser(browser)
-{
+    : m_loader(std::move(loader)), m_browser(browser) {
     m_browser->AddRef();
 }
 
 EaiControl::~EaiControl() { m_browser->Release(); }
 
-com::HRESULT EaiControl::QueryInterface(const com::IID& iid, void** out)
-{
+com::HRESULT EaiControl::QueryInterface(const com::IID& iid, void** out) {
     return Offer(iid, {&vrml::IID_IVrmlControl}, out);
 }
 
-com::HRESULT EaiControl::LoadWorld(com::BSTR url)
-{
+com::HRESULT EaiControl::LoadWorld(com::BSTR url) {
     if (!m_loader)
         return com::E_FAIL;
     return m_loader(com::NarrowString(url)) ? com::S_OK : com::E_FAIL;
 }
 
-com::HRESULT EaiControl::GetBrowser(vrml::IVrmlExBrowser** browser)
-{
+com::HRESULT EaiControl::GetBrowser(vrml::IVrmlExBrowser** browser) {
     if (!browser)
         return com::E_FAIL;
     m_browser->AddRef();

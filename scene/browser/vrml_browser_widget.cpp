@@ -11,8 +11,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 #include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QScreen>
@@ -23,6 +23,7 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/VRMLnodes/SoVRMLBackground.h>
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -30,7 +31,6 @@
 #include <Inventor/misc/SoContextHandler.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoNodeSensor.h>
-#include <Inventor/VRMLnodes/SoVRMLBackground.h>
 
 #include "scene/browser/coin_paths.h"
 #include "scene/browser/coin_scene.h"
@@ -55,11 +55,10 @@ public:
               [widget](const std::string& url) {
                   const QString world = QString::fromStdString(url);
                   return widget->d->loadsInBackground ? widget->StartLoadingWorld(world)
-                                               : widget->LoadWorld(world);
+                                                      : widget->LoadWorld(world);
               },
               browser)),
-          worldSensor(&Private::WorldChanged, widget)
-    {
+          worldSensor(&Private::WorldChanged, widget) {
         link->changed = [widget] {
             widget->d->sentSinceSensor = true;
             widget->RequestFrame();
@@ -71,8 +70,7 @@ public:
         QObject::connect(&frameWait, &QTimer::timeout, widget, [widget] { widget->Redraw(); });
     }
 
-    ~Private()
-    {
+    ~Private() {
         worldSensor.detach();
         link->changed = nullptr;
         link->SetRoot(nullptr);
@@ -82,8 +80,7 @@ public:
     }
 
     // The world file a URL names, or empty with the reason in error.
-    static QString FindWorldFile(const QString& url, QString* error)
-    {
+    static QString FindWorldFile(const QString& url, QString* error) {
         const QStringList candidates =
             vrmlview::WorldCandidates(url, QDir::currentPath(), vrmlview::ResourceFolder());
         for (const QString& candidate : candidates) {
@@ -98,15 +95,14 @@ public:
         return {};
     }
 
-    static QString ReadFailure(const QString& file, const vrmlview::WorldRead& read)
-    {
-        return read.world ? QString()
-                          : tr("The 3-D world could not be read from\n%1\n%2").arg(file, read.error);
+    static QString ReadFailure(const QString& file, const vrmlview::WorldRead& read) {
+        return read.world
+                   ? QString()
+                   : tr("The 3-D world could not be read from\n%1\n%2").arg(file, read.error);
     }
 
     // Shows world (null: none, with the failure) in place of the one shown; takes its reference.
-    void Show(SoNode* world, const QString& error, const QStringList& worldNotes)
-    {
+    void Show(SoNode* world, const QString& error, const QStringList& worldNotes) {
         worldSensor.detach();
         scene.SetWorld(world);
         link->SetRoot(world);
@@ -131,8 +127,7 @@ public:
     }
 
     // Gives Coin its leave of the current GL context, before it goes.
-    void DropRender()
-    {
+    void DropRender() {
         if (!render)
             return;
         vrmlview::TakeCoinBack();
@@ -142,8 +137,7 @@ public:
     }
 
     // Gives up a background read that a newer load overtakes.
-    void DropBackgroundRead()
-    {
+    void DropBackgroundRead() {
         const vrmlview::WorldRead left = loader.TakeResult();
         if (left.world)
             left.world->unref();
@@ -151,8 +145,7 @@ public:
     }
 
     // A change inside the world that did not come through a send (an animation of the world).
-    static void WorldChanged(void* data, SoSensor*)
-    {
+    static void WorldChanged(void* data, SoSensor*) {
         auto* widget = static_cast<VrmlBrowserWidget*>(data);
         // Sends have asked for their frame already; the sensor that they trigger later would
         // only ask for a second one.
@@ -206,8 +199,7 @@ int requestedSamples = VrmlBrowserWidget::kAutoSamples;
 int requestedFrameRate = VrmlBrowserWidget::kAutoFrameRate;
 
 // The shortest time between two frames: one display refresh, at most the frame rate limit.
-qint64 FrameIntervalNs(const QWidget* widget)
-{
+qint64 FrameIntervalNs(const QWidget* widget) {
     const qreal limit = VrmlBrowserWidget::ChosenFrameRateLimit();
     qreal rate = limit;
     if (const QScreen* screen = widget->screen())
@@ -217,8 +209,7 @@ qint64 FrameIntervalNs(const QWidget* widget)
 
 }  // namespace
 
-void VrmlBrowserWidget::PrepareSurfaceFormat()
-{
+void VrmlBrowserWidget::PrepareSurfaceFormat() {
     // Coin draws with the fixed-function pipeline: a core profile would draw nothing.
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -230,13 +221,9 @@ void VrmlBrowserWidget::PrepareSurfaceFormat()
     QSurfaceFormat::setDefaultFormat(format);
 }
 
-void VrmlBrowserWidget::SetMultisampling(int samples)
-{
-    requestedSamples = samples;
-}
+void VrmlBrowserWidget::SetMultisampling(int samples) { requestedSamples = samples; }
 
-bool VrmlBrowserWidget::SoftwareRenderer()
-{
+bool VrmlBrowserWidget::SoftwareRenderer() {
     static const bool software = [] {
         // A throw-away context tells which renderer the views would get.
         QOpenGLContext context;
@@ -244,7 +231,8 @@ bool VrmlBrowserWidget::SoftwareRenderer()
         surface.create();
         if (!context.create() || !context.makeCurrent(&surface))
             return false;
-        const auto* text = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+        const auto* text =
+            reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
         const QByteArray renderer = QByteArray(text ? text : "").toLower();
         context.doneCurrent();
         return renderer.contains("llvmpipe") || renderer.contains("softpipe") ||
@@ -253,28 +241,22 @@ bool VrmlBrowserWidget::SoftwareRenderer()
     return software;
 }
 
-int VrmlBrowserWidget::ChosenSamples()
-{
+int VrmlBrowserWidget::ChosenSamples() {
     if (requestedSamples != kAutoSamples)
         return std::max(requestedSamples, 0);
     return SoftwareRenderer() ? 0 : 4;
 }
 
-void VrmlBrowserWidget::SetFrameRateLimit(int perSecond)
-{
-    requestedFrameRate = perSecond;
-}
+void VrmlBrowserWidget::SetFrameRateLimit(int perSecond) { requestedFrameRate = perSecond; }
 
-int VrmlBrowserWidget::ChosenFrameRateLimit()
-{
+int VrmlBrowserWidget::ChosenFrameRateLimit() {
     if (requestedFrameRate != kAutoFrameRate)
         return std::clamp(requestedFrameRate, 1, 60);
     return SoftwareRenderer() ? kSoftwareFrameRate : 60;
 }
 
 VrmlBrowserWidget::VrmlBrowserWidget(QWidget* parent)
-    : QOpenGLWidget(parent), d(std::make_unique<Private>(this))
-{
+    : QOpenGLWidget(parent), d(std::make_unique<Private>(this)) {
     vrmlview::DriveCoinSensors();
     QSurfaceFormat surface = format();
     surface.setSamples(ChosenSamples());
@@ -283,8 +265,7 @@ VrmlBrowserWidget::VrmlBrowserWidget(QWidget* parent)
     setMinimumSize(64, 48);
 }
 
-VrmlBrowserWidget::~VrmlBrowserWidget()
-{
+VrmlBrowserWidget::~VrmlBrowserWidget() {
     // A read in progress ends first: what goes below is Coin's.
     vrmlview::TakeCoinBack();
     // The context goes with the base class, after this object: give Coin its leave now.
@@ -296,19 +277,14 @@ VrmlBrowserWidget::~VrmlBrowserWidget()
     disconnect(d->contextGoes);
 }
 
-com::IUnknown* VrmlBrowserWidget::GetControlUnknown()
-{
-    return d->control;
-}
+com::IUnknown* VrmlBrowserWidget::GetControlUnknown() { return d->control; }
 
-vrml::IVrmlExBrowser* VrmlBrowserWidget::GetBrowser()
-{
+vrml::IVrmlExBrowser* VrmlBrowserWidget::GetBrowser() {
     d->browser->AddRef();
     return d->browser;
 }
 
-bool VrmlBrowserWidget::LoadWorld(const QString& url)
-{
+bool VrmlBrowserWidget::LoadWorld(const QString& url) {
     vrmlview::TakeCoinBack();
     d->DropBackgroundRead();
     QString error;
@@ -323,8 +299,7 @@ bool VrmlBrowserWidget::LoadWorld(const QString& url)
     return read.world != nullptr;
 }
 
-bool VrmlBrowserWidget::StartLoadingWorld(const QString& url)
-{
+bool VrmlBrowserWidget::StartLoadingWorld(const QString& url) {
     vrmlview::TakeCoinBack();
     d->DropBackgroundRead();
     QString error;
@@ -340,8 +315,7 @@ bool VrmlBrowserWidget::StartLoadingWorld(const QString& url)
     return true;
 }
 
-void VrmlBrowserWidget::FinishLoading()
-{
+void VrmlBrowserWidget::FinishLoading() {
     const vrmlview::WorldRead read = d->loader.TakeResult();
     const QString file = d->loadingFile;
     d->loadingFile.clear();
@@ -361,8 +335,7 @@ bool VrmlBrowserWidget::IsLoading() const { return d->loader.Reading(); }
 
 void VrmlBrowserWidget::SetLoadsInBackground(bool background) { d->loadsInBackground = background; }
 
-bool VrmlBrowserWidget::SetExtraNodes(const QString& vrml)
-{
+bool VrmlBrowserWidget::SetExtraNodes(const QString& vrml) {
     // Coin belongs to the loader thread while a world is read: the nodes come when it is in.
     if (vrmlview::CoinIsLent()) {
         d->pendingExtra = vrml;
@@ -389,8 +362,7 @@ QString VrmlBrowserWidget::FailureText() const { return d->failure; }
 
 QStringList VrmlBrowserWidget::WorldNotes() const { return d->notes; }
 
-QStringList VrmlBrowserWidget::ViewpointDescriptions() const
-{
+QStringList VrmlBrowserWidget::ViewpointDescriptions() const {
     // While a world is read (here or in another view) Coin is not the GUI thread's to use.
     if (vrmlview::CoinIsLent())
         return {};
@@ -399,21 +371,18 @@ QStringList VrmlBrowserWidget::ViewpointDescriptions() const
 
 int VrmlBrowserWidget::BoundViewpoint() const { return d->scene.BoundViewpoint(); }
 
-bool VrmlBrowserWidget::BindViewpoint(int index)
-{
+bool VrmlBrowserWidget::BindViewpoint(int index) {
     if (index < 0 || vrmlview::CoinIsLent() || !d->scene.Bind(index))
         return false;
     Redraw();
     return true;
 }
 
-bool VrmlBrowserWidget::BindViewpoint(const QString& description)
-{
+bool VrmlBrowserWidget::BindViewpoint(const QString& description) {
     return BindViewpoint(static_cast<int>(ViewpointDescriptions().indexOf(description)));
 }
 
-void VrmlBrowserWidget::ReturnToViewpoint()
-{
+void VrmlBrowserWidget::ReturnToViewpoint() {
     if (vrmlview::CoinIsLent())
         return;
     d->scene.ResetNavigation();
@@ -422,13 +391,11 @@ void VrmlBrowserWidget::ReturnToViewpoint()
 
 long long VrmlBrowserWidget::FramesDrawn() const { return d->frames; }
 
-void VrmlBrowserWidget::RequestFrame()
-{
+void VrmlBrowserWidget::RequestFrame() {
     if (d->frameWait.isActive())
         return;
-    const qint64 wait = d->sinceFrame.isValid()
-                            ? FrameIntervalNs(this) - d->sinceFrame.nsecsElapsed()
-                            : 0;
+    const qint64 wait =
+        d->sinceFrame.isValid() ? FrameIntervalNs(this) - d->sinceFrame.nsecsElapsed() : 0;
     if (wait <= 0)
         Redraw();
     else
@@ -439,45 +406,41 @@ void VrmlBrowserWidget::SetUpright(bool upright) { d->scene.SetUpright(upright);
 
 bool VrmlBrowserWidget::Upright() const { return d->scene.Upright(); }
 
-void VrmlBrowserWidget::initializeGL()
-{
+void VrmlBrowserWidget::initializeGL() {
     // A widget moved to another window gets a new context: the old one has been given up. The
     // render action for the new one is made by the first frame that may use Coin (a world may
     // be read now).
     d->newContext = true;
 
     disconnect(d->contextGoes);
-    d->contextGoes = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        if (!d->render)
-            return;
-        makeCurrent();
-        d->DropRender();
-        doneCurrent();
-    }, Qt::DirectConnection);
+    d->contextGoes = connect(
+        context(), &QOpenGLContext::aboutToBeDestroyed, this,
+        [this] {
+            if (!d->render)
+                return;
+            makeCurrent();
+            d->DropRender();
+            doneCurrent();
+        },
+        Qt::DirectConnection);
 }
 
 // Qt swaps the buffers right after this returns, so the scene is drawn here and now into the
 // widget's own framebuffer (Coin must not bind another).
-void VrmlBrowserWidget::paintGL()
-{
-    DrawFrame(this, context(), size(), devicePixelRatioF());
-}
+void VrmlBrowserWidget::paintGL() { DrawFrame(this, context(), size(), devicePixelRatioF()); }
 
-void VrmlBrowserWidget::Redraw()
-{
+void VrmlBrowserWidget::Redraw() {
     if (d->redraw)
         d->redraw();
     else
         update();
 }
 
-void VrmlBrowserWidget::DrawElsewhere(std::function<void()> redraw)
-{
+void VrmlBrowserWidget::DrawElsewhere(std::function<void()> redraw) {
     d->redraw = std::move(redraw);
 }
 
-void VrmlBrowserWidget::paintEvent(QPaintEvent* event)
-{
+void VrmlBrowserWidget::paintEvent(QPaintEvent* event) {
     if (!d->redraw)
         QOpenGLWidget::paintEvent(event);
 }
@@ -487,8 +450,7 @@ void VrmlBrowserWidget::ContextMade() { d->newContext = true; }
 void VrmlBrowserWidget::ContextGoes() { d->DropRender(); }
 
 void VrmlBrowserWidget::DrawFrame(QPaintDevice* device, QOpenGLContext* context, QSize size,
-                                  qreal ratio)
-{
+                                  qreal ratio) {
     d->painting = true;
     d->sinceFrame.start();
     ++d->frames;
@@ -517,8 +479,7 @@ void VrmlBrowserWidget::DrawFrame(QPaintDevice* device, QOpenGLContext* context,
         QString text = d->failure.isEmpty() ? tr("No 3-D world loaded.") : d->failure;
         if (!d->loadingFile.isEmpty())
             text = tr("Loading the 3-D world\n%1 …").arg(d->loadingFile);
-        painter.drawText(rect.adjusted(16, 16, -16, -16),
-                         Qt::AlignCenter | Qt::TextWordWrap, text);
+        painter.drawText(rect.adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, text);
         d->painting = false;
         return;
     }
@@ -539,8 +500,7 @@ void VrmlBrowserWidget::DrawFrame(QPaintDevice* device, QOpenGLContext* context,
     d->painting = false;
 }
 
-void VrmlBrowserWidget::mousePressEvent(QMouseEvent* event)
-{
+void VrmlBrowserWidget::mousePressEvent(QMouseEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (event->button() == Qt::LeftButton)
         d->drag = shift ? Drag::Pan : Drag::Turn;
@@ -552,8 +512,7 @@ void VrmlBrowserWidget::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void VrmlBrowserWidget::mouseMoveEvent(QMouseEvent* event)
-{
+void VrmlBrowserWidget::mouseMoveEvent(QMouseEvent* event) {
     if (d->drag == Drag::None || vrmlview::CoinIsLent())
         return QOpenGLWidget::mouseMoveEvent(event);
     const QPointF delta = event->position() - d->lastMouse;
@@ -567,16 +526,14 @@ void VrmlBrowserWidget::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
-void VrmlBrowserWidget::mouseReleaseEvent(QMouseEvent* event)
-{
+void VrmlBrowserWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (d->drag == Drag::None)
         return QOpenGLWidget::mouseReleaseEvent(event);
     d->drag = Drag::None;
     event->accept();
 }
 
-void VrmlBrowserWidget::wheelEvent(QWheelEvent* event)
-{
+void VrmlBrowserWidget::wheelEvent(QWheelEvent* event) {
     if (vrmlview::CoinIsLent())
         return QOpenGLWidget::wheelEvent(event);
     d->scene.Zoom(static_cast<float>(event->angleDelta().y()) / 120.0f);
@@ -584,8 +541,7 @@ void VrmlBrowserWidget::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void VrmlBrowserWidget::keyPressEvent(QKeyEvent* event)
-{
+void VrmlBrowserWidget::keyPressEvent(QKeyEvent* event) {
     const int count = static_cast<int>(ViewpointDescriptions().size());
     switch (event->key()) {
     case Qt::Key_Home:
@@ -608,8 +564,7 @@ void VrmlBrowserWidget::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void VrmlBrowserWidget::contextMenuEvent(QContextMenuEvent* event)
-{
+void VrmlBrowserWidget::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     const QStringList descriptions = ViewpointDescriptions();
     for (int i = 0; i < descriptions.size(); ++i) {
@@ -630,8 +585,8 @@ void VrmlBrowserWidget::contextMenuEvent(QContextMenuEvent* event)
     });
     next->setEnabled(count > 0);
     previous->setEnabled(count > 0);
-    QAction* back = menu.addAction(tr("Back to the viewpoint\tHome"), this,
-                                   [this] { ReturnToViewpoint(); });
+    QAction* back =
+        menu.addAction(tr("Back to the viewpoint\tHome"), this, [this] { ReturnToViewpoint(); });
     back->setEnabled(HasWorld());
     QAction* upright = menu.addAction(tr("Upright turning (drag turns about the vertical)\tU"),
                                       this, [this](bool on) { SetUpright(on); });

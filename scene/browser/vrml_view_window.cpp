@@ -9,8 +9,7 @@
 #include "scene/browser/vrml_browser_widget.h"
 
 VrmlViewWindow::VrmlViewWindow(VrmlBrowserWidget* view, QObject* keys)
-    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), m_view(view), m_keys(keys ? keys : view)
-{
+    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), m_view(view), m_keys(keys ? keys : view) {
     setFormat(view->format());
     // The view paces its frames itself: a frame it asks for is drawn at the event loop's next
     // turn, not at the platform's next update slot after that (which made 30 frames a second
@@ -23,8 +22,7 @@ VrmlViewWindow::VrmlViewWindow(VrmlBrowserWidget* view, QObject* keys)
     });
 }
 
-VrmlViewWindow::~VrmlViewWindow()
-{
+VrmlViewWindow::~VrmlViewWindow() {
     m_view->DrawElsewhere(nullptr);
     // Coin's display lists live in this window's context.
     if (context()) {
@@ -34,29 +32,23 @@ VrmlViewWindow::~VrmlViewWindow()
     }
 }
 
-void VrmlViewWindow::initializeGL()
-{
-    m_view->ContextMade();
-}
+void VrmlViewWindow::initializeGL() { m_view->ContextMade(); }
 
-void VrmlViewWindow::resizeGL(int w, int h)
-{
+void VrmlViewWindow::resizeGL(int w, int h) {
     // resizeGL has device pixels; the view navigates in device-independent ones.
     Q_UNUSED(w);
     Q_UNUSED(h);
     m_view->resize(size());
 }
 
-void VrmlViewWindow::paintGL()
-{
+void VrmlViewWindow::paintGL() {
     m_frameAsked = false;
     m_view->DrawFrame(this, context(), size(), devicePixelRatio());
     QPaintEvent counted(QRect(QPoint(0, 0), size()));
     QCoreApplication::sendEvent(m_view, &counted);
 }
 
-bool VrmlViewWindow::event(QEvent* event)
-{
+bool VrmlViewWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);

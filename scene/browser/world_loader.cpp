@@ -28,11 +28,10 @@ private:
 namespace {
 
 // GUI-thread state: the loader thread never reads it.
-WorldLoader::Job* theBorrower = nullptr;   // the read that has Coin, or null
-std::vector<SoBase*> theUnrefsWaiting;     // references given up while Coin was lent
+WorldLoader::Job* theBorrower = nullptr;  // the read that has Coin, or null
+std::vector<SoBase*> theUnrefsWaiting;    // references given up while Coin was lent
 
-void ReturnCoin()
-{
+void ReturnCoin() {
     theBorrower = nullptr;
     HoldCoinSensors(false);
     std::vector<SoBase*> waiting;
@@ -43,8 +42,7 @@ void ReturnCoin()
 
 // What showing a world asks of it first, done here while the loader still has Coin: its bounding
 // box (the view measures the world to place the camera), cached by its groups.
-void WarmUp(SoNode* world)
-{
+void WarmUp(SoNode* world) {
     if (!world)
         return;
     SoGetBoundingBoxAction box{SbViewportRegion()};
@@ -53,8 +51,7 @@ void WarmUp(SoNode* world)
 
 }  // namespace
 
-void WorldLoader::Job::Join()
-{
+void WorldLoader::Job::Join() {
     if (m_joined)
         return;
     thread.join();
@@ -65,14 +62,12 @@ void WorldLoader::Job::Join()
 
 bool CoinIsLent() { return theBorrower != nullptr; }
 
-void TakeCoinBack()
-{
+void TakeCoinBack() {
     if (theBorrower)
         theBorrower->Join();
 }
 
-void UnrefWhenCoinIsBack(SoBase* object)
-{
+void UnrefWhenCoinIsBack(SoBase* object) {
     if (CoinIsLent())
         theUnrefsWaiting.push_back(object);
     else
@@ -81,15 +76,13 @@ void UnrefWhenCoinIsBack(SoBase* object)
 
 WorldLoader::WorldLoader(QObject* parent) : QObject(parent) {}
 
-WorldLoader::~WorldLoader()
-{
+WorldLoader::~WorldLoader() {
     const WorldRead left = TakeResult();
     if (left.world)
         left.world->unref();
 }
 
-void WorldLoader::Start(const QString& path, const WorldLimits& limits)
-{
+void WorldLoader::Start(const QString& path, const WorldLimits& limits) {
     // A read of ours that nobody took is given up; another view's read is waited for.
     if (m_job) {
         const WorldRead old = TakeResult();
@@ -108,17 +101,19 @@ void WorldLoader::Start(const QString& path, const WorldLimits& limits)
     job->thread = std::thread([this, job, path, limits, serial] {
         job->result = ReadWorld(path, limits);
         WarmUp(job->result.world);
-        QMetaObject::invokeMethod(this, [this, serial] {
-            if (m_job && serial == m_serial)
-                emit finished();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial] {
+                if (m_job && serial == m_serial)
+                    emit finished();
+            },
+            Qt::QueuedConnection);
     });
 }
 
 bool WorldLoader::Reading() const { return m_job != nullptr; }
 
-WorldRead WorldLoader::TakeResult()
-{
+WorldRead WorldLoader::TakeResult() {
     if (!m_job)
         return {};
     m_job->Join();

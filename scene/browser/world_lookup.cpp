@@ -8,8 +8,7 @@
 namespace vrmlview {
 
 QStringList WorldCandidates(const QString& url, const QString& currentFolder,
-                            const QString& resourceFolder)
-{
+                            const QString& resourceFolder) {
     QString path = url.trimmed();
     if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
         path = QUrl(path).toLocalFile();
@@ -30,8 +29,7 @@ QStringList WorldCandidates(const QString& url, const QString& currentFolder,
     return candidates;
 }
 
-QString ResourceFolder()
-{
+QString ResourceFolder() {
     if (!QCoreApplication::instance())
         return {};
     return QDir::cleanPath(QCoreApplication::applicationDirPath() +

@@ -15,12 +15,12 @@
 #include <Inventor/SbImage.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/errors/SoReadError.h>
-#include <Inventor/misc/SoProto.h>
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/misc/SoProto.h>
 
 #include "scene/browser/coin_paths.h"
 #include "scene/browser/coin_scene.h"
@@ -32,13 +32,11 @@ namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
-QString Megabytes(std::int64_t bytes)
-{
+QString Megabytes(std::int64_t bytes) {
     return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 0) + QStringLiteral(" MB");
 }
 
-void CollectReadError(const SoError* error, void* data)
-{
+void CollectReadError(const SoError* error, void* data) {
     QString& text = *static_cast<QString*>(data);
     if (!text.isEmpty())
         text += QLatin1Char('\n');
@@ -47,8 +45,7 @@ void CollectReadError(const SoError* error, void* data)
 
 // Coin's image reading through Qt: PNG, JPEG and whatever else Qt's plug-ins decode. Coin wants
 // rows bottom first, packed, with 1 (grey), 3 (RGB) or 4 (RGBA) bytes a pixel.
-SbBool ReadImageWithQt(const SbString& filename, SbImage* image, void*)
-{
+SbBool ReadImageWithQt(const SbString& filename, SbImage* image, void*) {
     QImageReader reader(QString::fromUtf8(filename.getString()));
     QImage picture = reader.read();
     if (picture.isNull() || picture.width() > 32767 || picture.height() > 32767)
@@ -80,16 +77,14 @@ class WorldReader {
 public:
     explicit WorldReader(const WorldLimits& limits) : m_limits(limits) {}
 
-    ~WorldReader()
-    {
+    ~WorldReader() {
         for (auto& [path, file] : m_files) {
             if (file.root)
                 file.root->unref();
         }
     }
 
-    WorldRead Read(const QString& path)
-    {
+    WorldRead Read(const QString& path) {
         WorldRead result;
         SoErrorCB* const previous = SoReadError::getHandlerCallback();
         void* const previousData = SoReadError::getHandlerData();
@@ -110,15 +105,15 @@ public:
             reasons << m_refusal;
         reasons << m_missing;
         if (m_refusal.isEmpty())
-            reasons << (m_complaints.isEmpty() ? QStringLiteral("not a VRML97 world") : m_complaints);
+            reasons << (m_complaints.isEmpty() ? QStringLiteral("not a VRML97 world")
+                                               : m_complaints);
         result.error = reasons.join(QLatin1Char('\n'));
         return result;
     }
 
     // Coin asks for an EXTERNPROTO's definition: the first of its URLs that names a file with
     // that PROTO in it.
-    SoProto* FetchExternProto(const SbString* urls, int count)
-    {
+    SoProto* FetchExternProto(const SbString* urls, int count) {
         QStringList looked;
         for (int i = 0; i < count && m_refusal.isEmpty(); ++i) {
             const QString url = QString::fromUtf8(urls[i].getString());
@@ -139,7 +134,8 @@ public:
             for (int i = 0; i < count; ++i)
                 named << QString::fromUtf8(urls[i].getString());
             m_missing << Text("The EXTERNPROTO file \"%1\" was not found. Looked for:\n%2")
-                             .arg(named.join(QStringLiteral("\", \"")), looked.join(QLatin1Char('\n')));
+                             .arg(named.join(QStringLiteral("\", \"")),
+                                  looked.join(QLatin1Char('\n')));
         }
         return nullptr;
     }
@@ -152,8 +148,7 @@ private:
 
     // The local file a URL names, tried against the folder of the file being read, then the
     // current folder; empty (and the places tried added to looked) when there is none.
-    QString FirstFile(const QString& url, QStringList* looked) const
-    {
+    QString FirstFile(const QString& url, QStringList* looked) const {
         QString path = url.trimmed();
         if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
             path = QUrl(path).toLocalFile();
@@ -170,7 +165,8 @@ private:
             candidates << QDir::cleanPath(path);
         } else {
             if (!m_chain.empty())
-                candidates << QDir::cleanPath(QFileInfo(m_chain.back()).dir().absoluteFilePath(path));
+                candidates << QDir::cleanPath(
+                    QFileInfo(m_chain.back()).dir().absoluteFilePath(path));
             const QString here = QDir::cleanPath(QDir::current().absoluteFilePath(path));
             if (!candidates.contains(here))
                 candidates << here;
@@ -183,8 +179,7 @@ private:
         return {};
     }
 
-    static SoProto* FindProto(SoVRMLGroup* root, const QByteArray& name)
-    {
+    static SoProto* FindProto(SoVRMLGroup* root, const QByteArray& name) {
         SoSearchAction search;
         search.setType(SoProto::getClassTypeId());
         search.setSearchingAll(TRUE);
@@ -201,8 +196,7 @@ private:
 
     // Reads one file of the world (cached: a file named twice is read once), with the Inlines
     // in it; levelsAbove is how deep the place that includes it nests.
-    SoVRMLGroup* ReadFile(const QString& path, int levelsAbove)
-    {
+    SoVRMLGroup* ReadFile(const QString& path, int levelsAbove) {
         QString canonical = QFileInfo(path).canonicalFilePath();
         if (canonical.isEmpty())
             canonical = QDir::cleanPath(path);
@@ -215,7 +209,8 @@ private:
         }
         if (static_cast<int>(m_chain.size()) > m_limits.inlineDepth) {
             Refuse(Text("The world's files include each other more than %1 deep (at %2).")
-                       .arg(m_limits.inlineDepth).arg(canonical));
+                       .arg(m_limits.inlineDepth)
+                       .arg(canonical));
             return nullptr;
         }
         if (auto cached = m_files.find(canonical); cached != m_files.end()) {
@@ -236,14 +231,16 @@ private:
         m_bytes += text.size();
         if (text.size() > room) {
             Refuse(Text("The world is larger than %1 (with the files it includes); "
-                      "the view reads no more (at %2).").arg(Megabytes(m_limits.bytes), canonical));
+                        "the view reads no more (at %2).")
+                       .arg(Megabytes(m_limits.bytes), canonical));
             return nullptr;
         }
         // Coin unpacks a gzip or bzip2 file by itself, after the checks below have looked only at
         // the packed bytes: such a file is refused.
         if (text.startsWith("\x1f\x8b") || text.startsWith("BZ")) {
             Refuse(Text("The world is compressed (gzip or bzip2); the view reads plain VRML97 "
-                        "text only (at %1).").arg(canonical));
+                        "text only (at %1).")
+                       .arg(canonical));
             return nullptr;
         }
         const WorldScan scan = ScanWorld(std::string_view(text.constData(), text.size()),
@@ -277,8 +274,7 @@ private:
     }
 
     // Coin's Viewpoint stands at the origin unless told otherwise; VRML97's stands at 0 0 10.
-    static void GiveViewpointsVrmlDefaults(SoNode* root)
-    {
+    static void GiveViewpointsVrmlDefaults(SoNode* root) {
         SoSearchAction search;
         search.setType(SoVRMLViewpoint::getClassTypeId());
         search.setSearchingAll(TRUE);
@@ -292,8 +288,7 @@ private:
         }
     }
 
-    void ReadInlines(SoNode* root, int levelsAbove)
-    {
+    void ReadInlines(SoNode* root, int levelsAbove) {
         SoSearchAction search;
         search.setType(SoVRMLInline::getClassTypeId());
         search.setSearchingAll(TRUE);
@@ -309,7 +304,8 @@ private:
             QStringList looked;
             bool found = false;
             for (int u = 0; u < inlined->url.getNum() && !found && m_refusal.isEmpty(); ++u) {
-                const QString file = FirstFile(QString::fromUtf8(inlined->url[u].getString()), &looked);
+                const QString file =
+                    FirstFile(QString::fromUtf8(inlined->url[u].getString()), &looked);
                 if (file.isEmpty())
                     continue;
                 found = true;
@@ -326,14 +322,14 @@ private:
         }
     }
 
-    QString TooManyNodes() const
-    {
-        return Text("The world makes more than %1 nodes (with the files it includes); "
-                  "the view reads no more.").arg(m_limits.nodes);
+    QString TooManyNodes() const {
+        return Text(
+                   "The world makes more than %1 nodes (with the files it includes); "
+                   "the view reads no more.")
+            .arg(m_limits.nodes);
     }
 
-    void Refuse(const QString& reason)
-    {
+    void Refuse(const QString& reason) {
         if (m_refusal.isEmpty())
             m_refusal = reason;
     }
@@ -349,22 +345,19 @@ private:
     QString m_complaints;
 };
 
-SoProto* FetchExternProto(SoInput*, const SbString* urls, const int count, void*)
-{
+SoProto* FetchExternProto(SoInput*, const SbString* urls, const int count, void*) {
     return theReader ? theReader->FetchExternProto(urls, count) : nullptr;
 }
 
 }  // namespace
 
-void PrepareCoinReading()
-{
+void PrepareCoinReading() {
     SoVRMLInline::setReadAsSoFile(FALSE);
     SoProto::setFetchExternProtoCallback(&FetchExternProto, nullptr);
     SbImage::addReadImageCB(&ReadImageWithQt, nullptr);
 }
 
-WorldRead ReadWorld(const QString& path, const WorldLimits& limits)
-{
+WorldRead ReadWorld(const QString& path, const WorldLimits& limits) {
     InitCoin();
     WorldReader reader(limits);
     return reader.Read(path);

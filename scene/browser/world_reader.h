@@ -15,10 +15,10 @@ class SoNode;
 namespace vrmlview {
 
 struct WorldLimits {
-    int nesting = 1000;              // levels of { } and [ ], counted through Inlines
-    int inlineDepth = 16;            // files inside files
-    std::int64_t bytes = 32 << 20;   // all the world's files together
-    std::int64_t nodes = 100000;     // all files together, PROTO instances expanded
+    int nesting = 1000;             // levels of { } and [ ], counted through Inlines
+    int inlineDepth = 16;           // files inside files
+    std::int64_t bytes = 32 << 20;  // all the world's files together
+    std::int64_t nodes = 100000;    // all files together, PROTO instances expanded
 };
 
 struct WorldRead {

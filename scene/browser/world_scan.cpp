@@ -21,8 +21,7 @@ public:
         std::string_view word;
     };
 
-    Token Next()
-    {
+    Token Next() {
         SkipSpace();
         if (m_at >= m_text.size())
             return {End, 0, {}};
@@ -54,22 +53,18 @@ public:
     }
 
 private:
-    static bool IsSpace(char c)
-    {
+    static bool IsSpace(char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '\0';
     }
-    static bool IsPunctuation(char c)
-    {
+    static bool IsPunctuation(char c) {
         return c == '{' || c == '}' || c == '[' || c == ']' || c == '"' || c == '#';
     }
-    static bool IsNameByte(char c)
-    {
+    static bool IsNameByte(char c) {
         const auto u = static_cast<unsigned char>(c);
         return u > 0x20 && u != 0x7f && !IsPunctuation(c) && c != '\'' && c != ',' && c != '.' &&
                c != '\\';
     }
-    void SkipSpace()
-    {
+    void SkipSpace() {
         while (m_at < m_text.size()) {
             if (IsSpace(m_text[m_at])) {
                 ++m_at;
@@ -86,16 +81,14 @@ private:
     std::size_t m_at = 0;
 };
 
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b)
-{
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     constexpr std::int64_t kMost = INT64_MAX / 2;
     return std::min(a + std::min(b, kMost), kMost);
 }
 
 }  // namespace
 
-WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes)
-{
+WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes) {
     WorldScan scan;
     Tokens tokens(text);
 
@@ -110,18 +103,18 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
     std::vector<ProtoFrame> protos;
     std::map<std::string, std::int64_t, std::less<>> protoNodes;
     std::map<std::string, std::size_t, std::less<>> protoDepth;  // levels below the root's braces
-    std::vector<char> open;  // the brackets open at this point
+    std::vector<char> open;                                      // the brackets open at this point
 
     // DEF names whose node is still open, with the level of its braces: a USE of one of them
     // would make the node its own descendant, which Coin follows round for ever.
     std::map<std::string, std::size_t, std::less<>> openDefs;
     std::vector<std::pair<std::size_t, std::string>> defsByLevel;
-    std::string pendingDef;     // a DEF name waiting for its node's type and braces
+    std::string pendingDef;  // a DEF name waiting for its node's type and braces
     int pendingDefAge = 0;
 
     enum class Expect { Nothing, ProtoName, ExternName, DefName, UseName };
     Expect expect = Expect::Nothing;
-    std::string pendingProto;   // a PROTO whose interface or body has not opened yet
+    std::string pendingProto;  // a PROTO whose interface or body has not opened yet
     bool pendingIsExtern = false;
     std::string_view lastWord;  // the word right before this token, if it was one
 
@@ -131,7 +124,8 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
     };
     const auto reach = [&](std::size_t level) {
         scan.deepestNesting = static_cast<int>(std::min<std::size_t>(
-            std::max<std::size_t>(static_cast<std::size_t>(scan.deepestNesting), level), INT32_MAX));
+            std::max<std::size_t>(static_cast<std::size_t>(scan.deepestNesting), level),
+            INT32_MAX));
         if (!protos.empty())
             protos.back().deepest = std::max(protos.back().deepest, level);
         return scan.deepestNesting <= maxNesting;
@@ -153,7 +147,8 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
             } else if (expect == Expect::UseName) {
                 expect = Expect::Nothing;
                 if (openDefs.count(word)) {
-                    scan.problem = "USE " + std::string(word) + " inside the node it names makes a cycle";
+                    scan.problem =
+                        "USE " + std::string(word) + " inside the node it names makes a cycle";
                     return scan;
                 }
             } else if (expect == Expect::ProtoName || expect == Expect::ExternName) {

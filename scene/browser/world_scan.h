@@ -11,9 +11,9 @@
 namespace vrmlview {
 
 struct WorldScan {
-    int deepestNesting = 0;   // levels of { } and [ ] at the deepest point
-    std::int64_t nodes = 0;   // nodes the world makes, PROTO instances expanded
-    std::string problem;      // why the world must not be read; empty when it may
+    int deepestNesting = 0;  // levels of { } and [ ] at the deepest point
+    std::int64_t nodes = 0;  // nodes the world makes, PROTO instances expanded
+    std::string problem;     // why the world must not be read; empty when it may
 };
 
 // Scans text; stops early (with a problem) once nesting passes maxNesting or the nodes pass

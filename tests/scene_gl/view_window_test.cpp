@@ -21,8 +21,7 @@ public:
     int paints = 0;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         paints += event->type() == QEvent::Paint;
         return QObject::eventFilter(watched, event);
     }
@@ -34,8 +33,7 @@ public:
     QList<int> keys;
 
 protected:
-    bool event(QEvent* event) override
-    {
+    bool event(QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
             return QObject::event(event);
         keys.append(static_cast<QKeyEvent*>(event)->key());
@@ -45,31 +43,26 @@ protected:
 
 class ViewWindow : public testing::Test {
 protected:
-    void Show(QObject* keys = nullptr)
-    {
+    void Show(QObject* keys = nullptr) {
         m_view = std::make_unique<VrmlBrowserWidget>();
         m_window = std::make_unique<VrmlViewWindow>(m_view.get(), keys);
         m_window->resize(640, 400);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_window.reset();  // before the view, as its holder does it
         m_view.reset();
     }
-    QImage Grab()
-    {
+    QImage Grab() {
         gltest::Settle(30);
         return m_window->grabFramebuffer();
     }
-    void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
-    {
+    void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent event(type, at, m_window->mapToGlobal(at), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(m_window.get(), &event);
     }
-    void Key(int key)
-    {
+    void Key(int key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(m_window.get(), &press);
     }
@@ -78,8 +71,7 @@ protected:
     std::unique_ptr<VrmlViewWindow> m_window;
 };
 
-TEST_F(ViewWindow, DrawsWhatTheWidgetDraws)
-{
+TEST_F(ViewWindow, DrawsWhatTheWidgetDraws) {
     Show();
     ASSERT_TRUE(m_view->LoadWorld(HARBEX_WORLD_FILE)) << m_view->FailureText().toStdString();
     const QImage inWindow = Grab();
@@ -100,8 +92,7 @@ TEST_F(ViewWindow, DrawsWhatTheWidgetDraws)
               640 * 400 / 1000);
 }
 
-TEST_F(ViewWindow, FollowsTheWorldAndCountsItsFramesOnTheWidget)
-{
+TEST_F(ViewWindow, FollowsTheWorldAndCountsItsFramesOnTheWidget) {
     Show();
     PaintCounter counter;
     m_view->installEventFilter(&counter);
@@ -118,8 +109,7 @@ TEST_F(ViewWindow, FollowsTheWorldAndCountsItsFramesOnTheWidget)
     EXPECT_EQ(counter.paints - paintsBefore, frames);
 }
 
-TEST_F(ViewWindow, OperatorsMouseAndKeysReachTheView)
-{
+TEST_F(ViewWindow, OperatorsMouseAndKeysReachTheView) {
     Show();
     ASSERT_TRUE(m_view->LoadWorld(HARBEX_WORLD_FILE));
     const QImage bound = Grab();
@@ -137,8 +127,7 @@ TEST_F(ViewWindow, OperatorsMouseAndKeysReachTheView)
     EXPECT_FALSE(m_view->Upright());
 }
 
-TEST_F(ViewWindow, KeysGoWhereTheHolderSays)
-{
+TEST_F(ViewWindow, KeysGoWhereTheHolderSays) {
     KeyTaker taker;
     Show(&taker);
     ASSERT_TRUE(m_view->LoadWorld(HARBEX_WORLD_FILE));
@@ -147,8 +136,7 @@ TEST_F(ViewWindow, KeysGoWhereTheHolderSays)
     EXPECT_EQ(m_view->BoundViewpoint(), 0);
 }
 
-TEST_F(ViewWindow, SaysWhatFailed)
-{
+TEST_F(ViewWindow, SaysWhatFailed) {
     Show();
     EXPECT_FALSE(m_view->LoadWorld("./no-such-crane.wrl"));
     const QImage image = Grab();
