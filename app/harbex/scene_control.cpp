@@ -1,6 +1,7 @@
 // The 3-D view of the crane in the main window: the Coin-based VRML browser widget.
 #include "scene_control.h"
 
+#include <QActionEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -41,6 +42,14 @@ protected:
     // What the main window leaves of the keys is the view's.
     void keyPressEvent(QKeyEvent* event) override { QCoreApplication::sendEvent(m_view, event); }
     void keyReleaseEvent(QKeyEvent* event) override { QCoreApplication::sendEvent(m_view, event); }
+    // What the main window adds to the view (the key legend) is in the view's context menu.
+    void actionEvent(QActionEvent* event) override {
+        if (event->type() == QEvent::ActionAdded)
+            m_view->addAction(event->action());
+        else if (event->type() == QEvent::ActionRemoved)
+            m_view->removeAction(event->action());
+        QWidget::actionEvent(event);
+    }
 
 private:
     VrmlViewWindow* m_window;

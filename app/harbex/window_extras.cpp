@@ -211,7 +211,8 @@ void CWindowExtras::AddViewMenu() {
     m_plotsAction->setObjectName(QStringLiteral("plotsAction"));
     m_plotsAction->setCheckable(true);
     m_plotsAction->setShortcut(QKeySequence(Qt::Key_P));
-    m_plotsAction->setShortcutContext(Qt::WindowShortcut);
+    // Like the clock's keys: also with the focus in the 3-D view's own window.
+    m_plotsAction->setShortcutContext(Qt::ApplicationShortcut);
     m_window.addAction(m_plotsAction);
     connect(m_plotsAction, &QAction::toggled, this, [this](bool shown) {
         SetPlotsShown(shown);
