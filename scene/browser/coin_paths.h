@@ -5,6 +5,7 @@
 
 #include <Inventor/SoFullPath.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
+#include <Inventor/actions/SoSearchAction.h>
 
 namespace vrmlview {
 
@@ -14,6 +15,16 @@ inline SoNode* FoundNode(const SoPath* path) {
 
 inline int FullLength(const SoPath* path) {
     return static_cast<const SoFullPath*>(path)->getLength();
+}
+
+// Every node of the type under root, inlined files and hidden children included: the paths the
+// search found (they live as long as the search).
+inline const SoPathList& SearchAllOfType(SoSearchAction& search, SoNode* root, SoType type) {
+    search.setType(type);
+    search.setSearchingAll(TRUE);
+    search.setInterest(SoSearchAction::ALL);
+    search.apply(root);
+    return search.getPaths();
 }
 
 // Whether the found node lies in a file that an Inline draws in (whose DEF names VRML97 keeps

@@ -95,11 +95,8 @@ void CoinScene::SetWorld(SoNode* world) {
         m_root->insertChild(m_world, 2);
 
         SoSearchAction search;
-        search.setType(SoVRMLViewpoint::getClassTypeId());
-        search.setInterest(SoSearchAction::ALL);
-        search.setSearchingAll(TRUE);
-        search.apply(m_world);
-        const SoPathList& paths = search.getPaths();
+        const SoPathList& paths =
+            SearchAllOfType(search, m_world, SoVRMLViewpoint::getClassTypeId());
         for (int i = 0; i < paths.getLength(); ++i) {
             paths[i]->ref();
             m_viewpoints.push_back(paths[i]);

@@ -181,11 +181,7 @@ private:
 
     static SoProto* FindProto(SoVRMLGroup* root, const QByteArray& name) {
         SoSearchAction search;
-        search.setType(SoProto::getClassTypeId());
-        search.setSearchingAll(TRUE);
-        search.setInterest(SoSearchAction::ALL);
-        search.apply(root);
-        const SoPathList& paths = search.getPaths();
+        const SoPathList& paths = SearchAllOfType(search, root, SoProto::getClassTypeId());
         for (int i = 0; i < paths.getLength(); ++i) {
             auto* proto = static_cast<SoProto*>(FoundNode(paths[i]));
             if (name.isEmpty() || name == proto->getProtoName().getString())
@@ -276,11 +272,7 @@ private:
     // Coin's Viewpoint stands at the origin unless told otherwise; VRML97's stands at 0 0 10.
     static void GiveViewpointsVrmlDefaults(SoNode* root) {
         SoSearchAction search;
-        search.setType(SoVRMLViewpoint::getClassTypeId());
-        search.setSearchingAll(TRUE);
-        search.setInterest(SoSearchAction::ALL);
-        search.apply(root);
-        const SoPathList& paths = search.getPaths();
+        const SoPathList& paths = SearchAllOfType(search, root, SoVRMLViewpoint::getClassTypeId());
         for (int i = 0; i < paths.getLength(); ++i) {
             auto* viewpoint = static_cast<SoVRMLViewpoint*>(FoundNode(paths[i]));
             if (viewpoint->position.isDefault())
@@ -290,11 +282,7 @@ private:
 
     void ReadInlines(SoNode* root, int levelsAbove) {
         SoSearchAction search;
-        search.setType(SoVRMLInline::getClassTypeId());
-        search.setSearchingAll(TRUE);
-        search.setInterest(SoSearchAction::ALL);
-        search.apply(root);
-        const SoPathList& paths = search.getPaths();
+        const SoPathList& paths = SearchAllOfType(search, root, SoVRMLInline::getClassTypeId());
         for (int i = 0; i < paths.getLength() && m_refusal.isEmpty(); ++i) {
             auto* inlined = static_cast<SoVRMLInline*>(FoundNode(paths[i]));
             if (inlined->getChildData() || inlined->url.getNum() == 0)
