@@ -2,19 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
+#include "file_identity.h"
+#include "input_error.h"
 #include "params/setting_keys.h"
 
 namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty())
-        return false;
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    return fs::weakly_canonical(fs::absolute(a, ignored), ignored) ==
-           fs::weakly_canonical(fs::absolute(b, ignored), ignored);
-}
 
 OwnedFile OpenForWriting(const std::string& option, const std::string& path) {
     std::error_code ignored;
@@ -48,12 +42,20 @@ std::vector<CommandRow> ReadRecording(const std::string& path, const OperatorInp
 }  // namespace
 
 RunFiles OpenRunFiles(const WindowOptions& options, const OperatorInput& atStart) {
-    if (SameFile(options.record, options.trace))
-        throw RunOptionError("--trace: '" + options.trace + "' is the --record file too");
-    if (SameFile(options.replay, options.record))
-        throw RunOptionError("--record: '" + options.record + "' is the recording being replayed");
-    if (SameFile(options.replay, options.trace))
-        throw RunOptionError("--trace: '" + options.trace + "' is the recording being replayed");
+    // The same identity check as harbex-sim's: device and inode, not spelling.
+    std::vector<NamedFile> apart;
+    for (const auto& [option, path, output] : {std::tuple{"--replay", options.replay, false},
+                                               std::tuple{"--exercise", options.exercise, false},
+                                               std::tuple{"--record", options.record, true},
+                                               std::tuple{"--trace", options.trace, true}}) {
+        if (!path.empty())
+            apart.push_back({option, path, output});
+    }
+    try {
+        CheckDistinctFiles(apart);
+    } catch (const InputError& error) {
+        throw RunOptionError(error.what());
+    }
     RunFiles files;
     if (!options.replay.empty()) {
         files.replayPath = options.replay;

@@ -2,6 +2,8 @@
 // harbex-sim, and the recordings that harbex-sim and the window's --replay refuse.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -89,6 +91,8 @@ TEST(WindowOptions, BadFilesAndOptionsAreRefusedWithOneLine) {
     SimFolder folder;
     folder.Write("folder/keep", "");
     folder.Write("run.csv", kNine + "1,0,0,0,0,0,0,0,0\n");
+    // Another name of the recording: told by identity, not by spelling.
+    ASSERT_EQ(link(folder.Path("run.csv").c_str(), folder.Path("alias.csv").c_str()), 0);
     folder.Write("bad.json", "{\n  \"harbex_exercise\": 1,\n}\n");
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--exercise", "bad.json"}, "bad.json: line 3, column 1:"},
@@ -98,6 +102,7 @@ TEST(WindowOptions, BadFilesAndOptionsAreRefusedWithOneLine) {
         {{"--record", "folder"}, "--record"},
         {{"--trace", "no/such/trace.csv"}, "--trace"},
         {{"--replay", "run.csv", "--record", "./run.csv"}, "--record"},
+        {{"--replay", "run.csv", "--trace", "alias.csv"}, "--trace"},
         {{"--record", "out.csv", "--trace", "out.csv"}, "--trace"},
         {{"--trace"}, "--trace"},
         {{"--fast"}, "--fast"},
