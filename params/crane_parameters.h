@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "params/simulation_model.h"
+
 class SettingsStore;
 
 // The crane's fixed geometry, which the model and the scene share: the height of the upper cable
@@ -43,6 +45,8 @@ struct CraneParameters {
     // Operator values from the main window, not persisted.
     double loadMass;
     double loadCgZ;
+    // The model's arithmetic, chosen by the front end; not persisted with the crane.
+    SimulationModel model = kDefaultModel;
 };
 
 extern CraneParameters theCraneParameters;

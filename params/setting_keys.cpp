@@ -29,6 +29,13 @@ bool ParseStoredNumber(const std::string& text, std::uint32_t& number) {
 }
 
 std::string SettingProblem(const std::string& key, const std::string& value) {
+    if (key == kModelKey) {
+        if (!ParseModelName(value)) {
+            return std::string(kModelKey) + " takes a model, " + kModelNames + ", not " +
+                   Quoted(value);
+        }
+        return {};
+    }
     const SettingKey* found = FindSettingKey(key);
     if (found == nullptr) {
         return "unknown settings key " + Quoted(key);
@@ -43,6 +50,12 @@ std::string SettingProblem(const std::string& key, const std::string& value) {
 }
 
 void ApplySetting(CraneParameters& parameters, const std::string& key, const std::string& value) {
+    if (key == kModelKey) {
+        if (const auto model = ParseModelName(value)) {
+            parameters.model = *model;
+        }
+        return;
+    }
     const SettingKey* found = FindSettingKey(key);
     if (found == nullptr) {
         return;
@@ -85,6 +98,9 @@ std::string SettingText(const CraneParameters& parameters, const SettingKey& key
 std::vector<std::pair<std::string, std::string>> ChangedSettings(const CraneParameters& before,
                                                                  const CraneParameters& after) {
     std::vector<std::pair<std::string, std::string>> changed;
+    if (before.model != after.model) {
+        changed.emplace_back(kModelKey, ModelName(after.model));
+    }
     for (const SettingKey& key : kPersistedParameters) {
         bool same = true;
         if (key.storedAs == StoredAs::kWholeNumber) {
@@ -102,7 +118,18 @@ std::vector<std::pair<std::string, std::string>> ChangedSettings(const CranePara
 
 std::vector<std::pair<std::string, std::string>> AllSettings(const CraneParameters& parameters) {
     std::vector<std::pair<std::string, std::string>> all;
+    all.emplace_back(kModelKey, ModelName(parameters.model));
     for (const SettingKey& key : kPersistedParameters)
         all.emplace_back(key.key, SettingText(parameters, key));
     return all;
+}
+
+std::vector<std::pair<std::string, std::string>> SettingsOverDefaults(
+    const CraneParameters& parameters) {
+    CraneParameters defaults = DefaultCraneParameters();
+    defaults.model = parameters.model;
+    std::vector<std::pair<std::string, std::string>> settings =
+        ChangedSettings(defaults, parameters);
+    settings.insert(settings.begin(), {kModelKey, ModelName(parameters.model)});
+    return settings;
 }

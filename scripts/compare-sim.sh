@@ -4,10 +4,14 @@
 # the program from before a change to the model, and compare:
 #   cp build/bin/harbex-sim /tmp/harbex-sim.before   # before the change
 #   scripts/compare-sim.sh /tmp/harbex-sim.before build/bin/harbex-sim
+# Options after the two programs go to the new one only, e.g. the first model by its name:
+#   scripts/compare-sim.sh /tmp/harbex-sim.before build/bin/harbex-sim --model classic
 set -euo pipefail
-(( $# == 2 )) || { echo "usage: $0 OLD_HARBEX_SIM NEW_HARBEX_SIM" >&2; exit 2; }
+(( $# >= 2 )) || { echo "usage: $0 OLD_HARBEX_SIM NEW_HARBEX_SIM [NEW_OPTION...]" >&2; exit 2; }
 old=$(realpath "$1")
 new=$(realpath "$2")
+shift 2
+new_options=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -56,9 +60,10 @@ for entry in "${runs[@]}"; do
   name=${entry%%|*}
   read -r -a args <<< "${entry#*|}"
   for side in old new; do
-    prog=$old; [[ $side == new ]] && prog=$new
+    prog=$old; extra=()
+    [[ $side == new ]] && { prog=$new; extra=("${new_options[@]}"); }
     status=0
-    "$prog" "${args[@]}" --trace "$name.$side.trace" --scene-log "$name.$side.scene" \
+    "$prog" "${args[@]}" "${extra[@]}" --trace "$name.$side.trace" --scene-log "$name.$side.scene" \
       --save-settings "$name.$side.ini" > "$name.$side.out" 2> "$name.$side.err" || status=$?
     echo "$status" > "$name.$side.status"
     # The warning that the load ran away is no output of the model: compared without it.

@@ -15,6 +15,11 @@ constexpr double kMassStep = 1;   // kg per tick
 constexpr double kSwingAngleGain = 0.6;
 constexpr double kSwingRateGain = 0.3;
 constexpr double kSwingLengthScale = 20;
+// The stable model's bounds on what the controllers ask of the crane, far beyond what ordinary
+// operation asks (about 1 m per tick and 0.8 m): the swing correction moves the trolley at most
+// this far in a tick, m; the sway controller shifts the wagons at most this far aside, m.
+constexpr double kSwingCorrectionLimit = 2;
+constexpr double kWagonShiftLimit = 2;
 
 // A choice above 4 can only come from a hand-edited store; it is treated like 0 (no controller)
 // rather than read past the four buttons.
@@ -28,20 +33,31 @@ bool ControllerButtonActive(std::int32_t choice, std::int32_t mode, const std::i
 
 void UpdateOperatorDrives(CraneState& state, const CraneParameters& params, float hoistCommand,
                           float trolleyCommand, const std::int32_t* buttons) {
+    const SimulationModel model = params.model;
+    const bool classic = model == SimulationModel::kClassic;
     const float trolleyTarget = -trolleyCommand;
-    state.trolleySpeed = StepToward(state.trolleySpeed, trolleyTarget, kSpeedStep);
+    state.trolleySpeed = StepToward(state.trolleySpeed, trolleyTarget, kSpeedStep, model);
 
     state.trolleyDrivePos =
         std::clamp(state.trolleyDrivePos + state.trolleySpeed, -kTrolleyLimit, kTrolleyLimit);
 
-    // Swing correction, with the hoist length before this tick's hoist step; not limited again.
+    // Swing correction, with the hoist length before this tick's hoist step. The classic model
+    // leaves it unbounded and does not limit the position again, so a load flung about can throw
+    // the trolley far past its end stops.
     if (ControllerButtonActive(params.swing, params.swingMode, buttons)) {
-        state.trolleyDrivePos = state.trolleyDrivePos + (kSwingAngleGain * state.swingAngle -
-                                                         kSwingRateGain * state.swingRate) *
-                                                            (state.hoistLength / kSwingLengthScale);
+        double correction =
+            (kSwingAngleGain * state.swingAngle - kSwingRateGain * state.swingRate) *
+            (state.hoistLength / kSwingLengthScale);
+        if (classic) {
+            state.trolleyDrivePos = state.trolleyDrivePos + correction;
+        } else {
+            correction = std::clamp(correction, -kSwingCorrectionLimit, kSwingCorrectionLimit);
+            state.trolleyDrivePos =
+                std::clamp(state.trolleyDrivePos + correction, -kTrolleyLimit, kTrolleyLimit);
+        }
     }
 
-    state.hoistSpeed = StepToward(state.hoistSpeed, hoistCommand, kSpeedStep);
+    state.hoistSpeed = StepToward(state.hoistSpeed, hoistCommand, kSpeedStep, model);
     // The value first, so that a length that is not a number stays so.
     state.hoistLength = std::max(state.hoistSpeed + state.hoistLength, kMinHoistLength);
 
@@ -54,11 +70,15 @@ void UpdateOperatorDrives(CraneState& state, const CraneParameters& params, floa
     if (ChoiceSelectsButton(params.sway)) {
         if (buttons[params.sway - 1] == params.swayMode) {
             state.wagonShift = -state.loadVel(1, 0);
+            if (!classic) {
+                state.wagonShift =
+                    std::clamp(state.wagonShift, -kWagonShiftLimit, kWagonShiftLimit);
+            }
         } else {
             state.wagonShift = 0;
         }
     }
 
-    state.cgOffset(2, 0) = StepToward(state.cgOffset(2, 0), params.loadCgZ, kCgStep);
-    state.simMass = StepToward(state.simMass, params.loadMass, kMassStep);
+    state.cgOffset(2, 0) = StepToward(state.cgOffset(2, 0), params.loadCgZ, kCgStep, model);
+    state.simMass = StepToward(state.simMass, params.loadMass, kMassStep, model);
 }

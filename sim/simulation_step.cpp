@@ -37,7 +37,7 @@ void SubStep(CraneState& state, WagonDriveMemory& wagonDrive, SkewEstimator& est
     state.wagonPos = state.wagonSpeed * dt + state.wagonPos;
 
     UpdateCableForces(state, params, dt);
-    IntegrateLoad(state, dt);
+    IntegrateLoad(state, dt, params.model);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ void LoadParameters(const Options& options, ExerciseRun& exercise) {
     for (const auto& [key, value] : options.sets)
         store.Set(key, value);
     LoadCraneParameters(store);
+    theCraneParameters.model = options.model;
     exercise.ReadSettings(store);
 }
 

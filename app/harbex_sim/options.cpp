@@ -5,12 +5,14 @@
 
 #include "input_error.h"
 #include "params/error_text.h"
+#include "params/setting_keys.h"
 
 const char* const kUsage =
     "usage: harbex-sim [--ticks N] [--defaults | --settings FILE] [--set KEY=VALUE]...\n"
     "                  [--mass TEXT] [--cgz TEXT] [--commands FILE]\n"
     "                  [--trace FILE|-] [--scene-log FILE|-] [--save-settings FILE]\n"
     "                  [--exercise FILE [--score FILE]] [--slow-down-zones]\n"
+    "                  [--model classic|stable]\n"
     "\n"
     "Runs the crane model without a window, ticking like the main window's clock.\n"
     "\n"
@@ -33,6 +35,8 @@ const char* const kUsage =
     "  --score FILE          write the exercise's score to FILE as JSON\n"
     "  --slow-down-zones     slow the trolley and hoist commands near the end stops and the\n"
     "                        hoist's top limit (also on with Drive Limits/SLOWDOWN=1)\n"
+    "  --model NAME          the model's arithmetic: stable (the default) or classic, the\n"
+    "                        first model bit for bit; also --set Model=NAME\n"
     "  --help                show this text\n"
     "\n"
     "Ends with the six fields the main window would show. Bad input exits with status 2.\n";
@@ -87,7 +91,17 @@ Options ParseOptions(int argc, char** argv) {
             const std::size_t equals = assignment.find('=');
             if (equals == std::string::npos || equals == 0)
                 throw InputError("--set: " + Quoted(assignment) + " is not KEY=VALUE");
-            options.sets.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
+            const std::string key = assignment.substr(0, equals);
+            const std::string setting = assignment.substr(equals + 1);
+            // The model is no parameter of the store: the same as --model, in the given order.
+            if (key == kModelKey) {
+                const std::string problem = SettingProblem(key, setting);
+                if (!problem.empty())
+                    throw InputError("--set: " + problem);
+                options.model = *ParseModelName(setting);
+            } else {
+                options.sets.emplace_back(key, setting);
+            }
         } else if (option == "--mass") {
             options.mass = value();
         } else if (option == "--cgz") {
@@ -116,6 +130,13 @@ Options ParseOptions(int argc, char** argv) {
             options.scoreFile = value();
             if (options.scoreFile.empty())
                 throw InputError("--score: empty file name");
+        } else if (option == "--model") {
+            const std::string name = value();
+            const auto model = ParseModelName(name);
+            if (!model)
+                throw InputError("--model: " + Quoted(name) + " is not a model (" + kModelNames +
+                                 ")");
+            options.model = *model;
         } else if (option == "--slow-down-zones") {
             options.slowDownZones = true;
         } else {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "params/simulation_model.h"
+
 struct Options {
     enum class Source { kUserStore, kDefaults, kSettingsFile };
 
@@ -24,6 +26,7 @@ struct Options {
     std::string exerciseFile;  // empty: no exercise
     std::string scoreFile;     // empty: no score
     bool slowDownZones = false;
+    SimulationModel model = kDefaultModel;
 };
 
 // Raises InputError naming the option and what is wrong.

@@ -78,7 +78,7 @@ class CraneParametersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = theCraneParameters;
-        std::memset(&theCraneParameters, 0, sizeof theCraneParameters);
+        std::memset(static_cast<void*>(&theCraneParameters), 0, sizeof theCraneParameters);
     }
     void TearDown() override {
         theCraneParameters = saved_;
@@ -146,7 +146,7 @@ TEST_F(CraneParametersTest, EachKeyFillsItsOwnFieldAndSavesBackInItsForm) {
             value = -3;
             break;
         }
-        std::memset(&theCraneParameters, 0, sizeof theCraneParameters);
+        std::memset(static_cast<void*>(&theCraneParameters), 0, sizeof theCraneParameters);
         LoadCraneParameters(store);
         for (const expected::Parameter& other : expected::kParameters) {
             const double loaded = expected::Value(theCraneParameters, other);

@@ -127,7 +127,7 @@ TEST_F(QSettingsStoreTest, SavedParametersLoadBackFromTheFile) {
         EXPECT_TRUE(text.contains(line)) << line << " in\n" << text.toStdString();
     }
     const CraneParameters written = p;
-    std::memset(&p, 0, sizeof p);
+    std::memset(static_cast<void*>(&p), 0, sizeof p);
     QSettingsStore again(path);
     LoadCraneParameters(again);
     EXPECT_EQ(p.txMax, written.txMax);

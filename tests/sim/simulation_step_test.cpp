@@ -47,7 +47,14 @@ TEST_F(SimulationStepTest, FirstTickInitialisesAndWritesTheFiveReadOutsInOrder) 
     EXPECT_EQ(dialog.fields[kReadoutLength], "25.");
     EXPECT_EQ(dialog.fields[kReadoutTrolley], "10.");
     EXPECT_EQ(dialog.fields[kReadoutWagon], " 0.00000");
-    // The first three sub-steps already turn the load by about 1.5e-4 rad.
+    // The first three sub-steps already turn the load: by 2.2e-4 rad in the stable model.
+    EXPECT_EQ(dialog.fields[kReadoutSkew], " 0.08705");
+}
+
+TEST_F(SimulationStepTest, FirstTickOfTheClassicModelTurnsTheLoadLess) {
+    params.model = SimulationModel::kClassic;
+    Tick();
+    // The averaged update lags a sub-step behind: about 1.5e-4 rad.
     EXPECT_EQ(dialog.fields[kReadoutSkew], " 0.08712");
 }
 
@@ -105,7 +112,7 @@ TEST_F(SimulationStepTest, SwingReadOutFollowsTheLoadAheadOfTheTrolley) {
     const double expected = std::atan2(45.5 - s.loadPos(2, 0), -1.0) - 3.14159265358979323846 / 2;
     EXPECT_EQ(s.swingAngle, expected);
     EXPECT_GT(s.swingAngle, 0.0);
-    EXPECT_EQ(dialog.fields[kReadoutSwing], " 0.03804");
+    EXPECT_EQ(dialog.fields[kReadoutSwing], " 0.03807");
 }
 
 // The load set up hanging at rest: vertical cables, centred, unturned, with the mass they carry.
@@ -186,27 +193,34 @@ struct TraceRow {
     double loadX, loadY, loadZ, phi, theta, psi, wagonPos, wagonShift, trolleyPos;
 };
 
+struct PinnedRun {
+    SimulationModel model;
+    TraceRow rows[3];
+    std::uint64_t hash;
+};
+
+class PinnedTrace : public ::testing::TestWithParam<PinnedRun> {
+protected:
+    void SetUp() override { theMainDialog = &dialog; }
+    void TearDown() override { theMainDialog = nullptr; }
+    simtest::RecordingDialog dialog;
+};
+
 // 2000 ticks with every controller switching and moving commands; any change to the order or
-// rounding of the model's arithmetic changes the hash.
-TEST_F(SimulationStepTest, BusyRunFollowsThePinnedTrace) {
+// rounding of either model's arithmetic changes the hash.
+TEST_P(PinnedTrace, BusyRunFollowsIt) {
+    const PinnedRun& run = GetParam();
+    CraneParameters params = simtest::DefaultParameters();
+    params.model = run.model;
     simtest::UseAllControllers(params);
+    CraneData data;
     TraceHash hash;
-    const TraceRow pinned[] = {
-        {1, 9.9999545199262894, 1.9936904136557492, 19.229996884851587, -0.00015450636741163562,
-         -0.0009891392094009356, 0.087106669153602587, -0.0035999999999999999, -0.0,
-         9.9900000000000002},
-        {700, 2.4837335247331924, 0.011671784169211146, 19.641749549992358, 0.00021467148308622434,
-         0.0029250121426084262, 0.047306952381124444, 0.14979977888801854, 0.0092833434640340416,
-         1.7785133164710289},
-        {2000, -18.589924830188842, -0.0034655937447408722, 28.756414712946956,
-         -0.00022675991033668544, -0.010526228464928317, 0.13019015817484833, 0.37083289859836283,
-         0.0039914286368868592, -17.848031511320446},
-    };
     std::size_t next = 0;
     for (int tick = 1; tick <= 2000; ++tick) {
         params.loadCgZ = tick >= 100 ? 1.0 : 0.0;
         const StepCommands c = simtest::BusyOperator(tick);
-        Tick(c.hoistCommand, c.trolleyCommand, c.buttons, c.skewCommand);
+        SimulationStep(params, data, kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons,
+                       c.skewCommand);
         CraneState& s = *data.state;
         const double values[] = {s.loadPos(0, 0),  s.loadPos(1, 0), s.loadPos(2, 0), s.angles(0, 0),
                                  s.angles(1, 0),   s.angles(2, 0),  s.wagonPos,      s.wagonSpeed,
@@ -215,8 +229,8 @@ TEST_F(SimulationStepTest, BusyRunFollowsThePinnedTrace) {
         for (double v : values) {
             hash.Add(v);
         }
-        if (next < std::size(pinned) && pinned[next].tick == tick) {
-            const TraceRow& row = pinned[next];
+        if (next < std::size(run.rows) && run.rows[next].tick == tick) {
+            const TraceRow& row = run.rows[next];
             EXPECT_EQ(s.loadPos(0, 0), row.loadX) << tick;
             EXPECT_EQ(s.loadPos(1, 0), row.loadY) << tick;
             EXPECT_EQ(s.loadPos(2, 0), row.loadZ) << tick;
@@ -229,8 +243,35 @@ TEST_F(SimulationStepTest, BusyRunFollowsThePinnedTrace) {
             ++next;
         }
     }
-    EXPECT_EQ(next, std::size(pinned));
-    EXPECT_EQ(hash.Value(), 0x4eafade6d1986eadULL) << std::hex << hash.Value();
+    EXPECT_EQ(next, std::size(run.rows));
+    EXPECT_EQ(hash.Value(), run.hash) << std::hex << hash.Value();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BothModels, PinnedTrace,
+    ::testing::Values(
+        PinnedRun{SimulationModel::kStable,
+                  {{1, 9.9999742556573175, 1.9910292099199709, 19.252613301380734,
+                    -0.00027314877263500152, -0.0014584819082060108, 0.087039159879092526,
+                    -0.0035999999999999999, -0.0, 9.998888888861984},
+                   {700, 6.1452160970952168, 0.020034077222866976, 16.05185748268358,
+                    9.4899525741206267e-05, 0.00088025354125419132, 0.049814101827562608,
+                    0.14979986695279676, 0.0039332978050438828, 5.3180012582600371},
+                   {2000, -7.3510539616292467, -0.00076477773383744124, 18.612975268276848,
+                    0.00018063610866193397, -0.0027744209296939972, 0.12912233837756482,
+                    0.34393544045732688, 0.0031522984633592013, -6.4080550553172904}},
+                  0x1f6b63cd61d03537ULL},
+        PinnedRun{SimulationModel::kClassic,
+                  {{1, 9.9999545199262894, 1.9936904136557492, 19.229996884851587,
+                    -0.00015450636741163562, -0.0009891392094009356, 0.087106669153602587,
+                    -0.0035999999999999999, -0.0, 9.9900000000000002},
+                   {700, 2.4837335247331924, 0.011671784169211146, 19.641749549992358,
+                    0.00021467148308622434, 0.0029250121426084262, 0.047306952381124444,
+                    0.14979977888801854, 0.0092833434640340416, 1.7785133164710289},
+                   {2000, -18.589924830188842, -0.0034655937447408722, 28.756414712946956,
+                    -0.00022675991033668544, -0.010526228464928317, 0.13019015817484833,
+                    0.37083289859836283, 0.0039914286368868592, -17.848031511320446}},
+                  0x4eafade6d1986eadULL}),
+    [](const auto& info) { return std::string(ModelName(info.param.model)); });
 
 }  // namespace
