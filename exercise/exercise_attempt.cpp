@@ -1,5 +1,7 @@
 #include "exercise/exercise_attempt.h"
 
+#include <algorithm>
+
 #include "exercise/slow_down_zones.h"
 #include "exercise/start_pose.h"
 
@@ -22,12 +24,20 @@ OperatorInput DrivenInput(const OperatorInput& input, bool slowDownZones, const 
 ExerciseScorer::ExerciseScorer(const Exercise& exercise)
     : m_exercise(exercise), m_length(ExerciseTicks(exercise)) {}
 
-void ExerciseScorer::AfterTick(std::int64_t tick, double simTime, const CraneData& data) {
+void ExerciseScorer::AfterTick(std::int64_t tick, double simTime, const CraneData& data,
+                               SimulationModel model) {
     m_ticks = tick;
     if (data.state)
         m_rows.push_back(ScoreRowOf(tick, simTime, *data.state));
+    if (std::find(m_models.begin(), m_models.end(), model) == m_models.end())
+        m_models.push_back(model);
 }
 
-Score ExerciseScorer::Result() const { return ScoreRun(m_exercise, m_rows); }
+Score ExerciseScorer::Result() const {
+    Score score = ScoreRun(m_exercise, m_rows);
+    for (SimulationModel model : m_models)
+        score.model += (score.model.empty() ? "" : "+") + std::string(ModelName(model));
+    return score;
+}
 
 std::string ExerciseScorer::ResultJson() const { return ScoreJson(Result()); }

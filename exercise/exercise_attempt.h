@@ -34,8 +34,9 @@ class ExerciseScorer {
 public:
     explicit ExerciseScorer(const Exercise& exercise);
 
-    // After each tick, with the run's own tick number and simulated time (both from the start).
-    void AfterTick(std::int64_t tick, double simTime, const CraneData& data);
+    // After each tick, with the run's own tick number and simulated time (both from the start)
+    // and the model the tick ran.
+    void AfterTick(std::int64_t tick, double simTime, const CraneData& data, SimulationModel model);
 
     // The ticks of the time limit are all scored.
     bool Finished() const { return m_ticks >= m_length; }
@@ -52,4 +53,5 @@ private:
     std::int64_t m_length = 0;
     std::int64_t m_ticks = 0;
     std::vector<ScoreRow> m_rows;
+    std::vector<SimulationModel> m_models;  // in the order first used
 };

@@ -159,6 +159,7 @@ std::string ScoreJson(const Score& score) {
         return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
     };
     j["exercise"] = score.exercise;
+    j["model"] = score.model;
     j["passed"] = score.passed;
     j["time_s"] = score.time;
     j["max_swing_m"] = score.maxSwing;

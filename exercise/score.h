@@ -13,8 +13,8 @@
 #include "sim/trace_row.h"
 
 // The trolley drive's speed at or below which the trolley counts as stopped (m per tick): one
-// step of the drive's ramp, where the ramp leaves a released drive (it creeps on at 0.01 m per
-// tick rather than reaching 0).
+// step of the drive's ramp. A released drive stops at 0 in the stable model; in the classic one it
+// creeps on at that speed rather than reaching 0.
 constexpr double kTrolleyStopSpeed = 0.01 + 1e-9;
 
 // What the score reads of one tick: its trace row and the trolley drive's own speed (the
@@ -34,6 +34,9 @@ struct Penalty {
 
 struct Score {
     std::string exercise;
+    // The model the run was made with ("stable", "classic"); several, joined by "+" in the order
+    // first used, when a recording changed it during the run.
+    std::string model;
     bool passed = false;
     double time = 0.0;                // s to the goal; the run's length when never reached
     double maxSwing = 0.0;            // m, largest residual swing or sway

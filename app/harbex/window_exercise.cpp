@@ -303,7 +303,7 @@ void CWindowExercise::AfterTick(bool succeeded) {
     // The exercise's own time, from 0 as harbex-sim's; a failed tick does not advance it.
     if (succeeded)
         m_time = m_time + kTickTime;
-    m_scorer->AfterTick(m_tick, m_time, theCraneData);
+    m_scorer->AfterTick(m_tick, m_time, theCraneData, theCraneParameters.model);
     if (!m_scorer->Rows().empty())
         m_maxSwing = std::max(m_maxSwing, ResidualSwing(m_scorer->Rows().back().trace));
     if (m_scorer->Finished())

@@ -69,7 +69,7 @@ OperatorInput ExerciseRun::InputForTick(const OperatorInput& input) const {
 
 void ExerciseRun::AfterTick(std::int64_t tick, double simTime) {
     if (m_scorer)
-        m_scorer->AfterTick(tick, simTime, theCraneData);
+        m_scorer->AfterTick(tick, simTime, theCraneData, theCraneParameters.model);
 }
 
 void ExerciseRun::Finish() {

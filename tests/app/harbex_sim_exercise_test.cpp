@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_sim.h"
@@ -30,31 +31,54 @@ bool EndsWithSixFields(const std::string& out) {
     return true;
 }
 
+// The swing controller settles the load 5.70 s after the stop in the stable model and 5.52 s in
+// the classic one: both just too slow for the exercise's 5 s.
+const std::pair<const char*, const char*> kAcceptanceScores[] = {
+    {"stable",
+     "{\n"
+     "  \"exercise\": \"stop_with_swing_control\",\n"
+     "  \"model\": \"stable\",\n"
+     "  \"passed\": false,\n"
+     "  \"time_s\": 16.680000000000028,\n"
+     "  \"max_swing_m\": 7.333434368374743,\n"
+     "  \"settle_s\": 5.700000000000026,\n"
+     "  \"final_position_error_m\": 0.0001165901720625584,\n"
+     "  \"penalties\": [],\n"
+     "  \"points\": 26.66565631625258,\n"
+     "  \"stop_s\": 10.980000000000002,\n"
+     "  \"ticks\": 667\n"
+     "}\n"},
+    {"classic",
+     "{\n"
+     "  \"exercise\": \"stop_with_swing_control\",\n"
+     "  \"model\": \"classic\",\n"
+     "  \"passed\": false,\n"
+     "  \"time_s\": 16.500000000000032,\n"
+     "  \"max_swing_m\": 7.3539695734940995,\n"
+     "  \"settle_s\": 5.52000000000003,\n"
+     "  \"final_position_error_m\": 0.003522251097500373,\n"
+     "  \"penalties\": [],\n"
+     "  \"points\": 26.46030426505901,\n"
+     "  \"stop_s\": 10.980000000000002,\n"
+     "  \"ticks\": 667\n"
+     "}\n"},
+};
+
 TEST(HarbexSimExercise, AcceptanceRunGivesItsPinnedScore) {
-    SimFolder folder;
-    folder.Write("run.csv", kAcceptanceCommands);
-    const SimRun run = folder.Run({"--defaults", "--exercise", Exercise("stop_with_swing_control"),
-                                   "--commands", "run.csv", "--score", "score.json"});
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    // The standard output is the six final fields, as without an exercise; 40 s is 667 ticks.
-    EXPECT_EQ(Lines(run.out).size(), 6u);
-    EXPECT_TRUE(EndsWithSixFields(run.out));
-    EXPECT_NE(run.out.find("Time=\" 40.02\""), std::string::npos) << run.out;
-    // The swing controller as written settles the load 5.52 s after the stop: just too slow.
-    EXPECT_EQ(folder.Read("score.json"),
-              "{\n"
-              "  \"exercise\": \"stop_with_swing_control\",\n"
-              "  \"passed\": false,\n"
-              "  \"time_s\": 16.500000000000032,\n"
-              "  \"max_swing_m\": 7.3539695734940995,\n"
-              "  \"settle_s\": 5.52000000000003,\n"
-              "  \"final_position_error_m\": 0.003522251097500373,\n"
-              "  \"penalties\": [],\n"
-              "  \"points\": 26.46030426505901,\n"
-              "  \"stop_s\": 10.980000000000002,\n"
-              "  \"ticks\": 667\n"
-              "}\n");
+    for (const auto& [model, score] : kAcceptanceScores) {
+        SimFolder folder;
+        folder.Write("run.csv", kAcceptanceCommands);
+        const SimRun run = folder.Run({"--defaults", "--model", model, "--exercise",
+                                       Exercise("stop_with_swing_control"), "--commands", "run.csv",
+                                       "--score", "score.json"});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        // The standard output is the six final fields, as without an exercise; 40 s is 667 ticks.
+        EXPECT_EQ(Lines(run.out).size(), 6u);
+        EXPECT_TRUE(EndsWithSixFields(run.out));
+        EXPECT_NE(run.out.find("Time=\" 40.02\""), std::string::npos) << run.out;
+        EXPECT_EQ(folder.Read("score.json"), score) << model;
+    }
 }
 
 TEST(HarbexSimExercise, SameRunGivesTheSameScoreBytes) {
@@ -80,7 +104,7 @@ TEST(HarbexSimExercise, StartPoseReachesTheModelsInitialisation) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> row = Split(Lines(run.out)[1]);
     EXPECT_EQ(row[3], "40");                        // trolley
-    EXPECT_EQ(row[6], "0");                         // skew
+    EXPECT_LT(std::abs(std::stod(row[6])), 1e-12);  // skew
     EXPECT_LT(std::abs(std::stod(row[8])), 1e-12);  // loadY
     EXPECT_EQ(row[14], "34.5");                     // hoistLength
     EXPECT_EQ(row[15], "40000");                    // simMass: the Mass field holds it, no ramp
@@ -106,18 +130,20 @@ const char* const kFullStick = "tick,x,y,slider,b1,b2,b3,b4,reset\n1,-3,3,0,0,0,
 TEST(HarbexSimExercise, SlowDownZonesKeepTheFullStickRunFinite) {
     SimFolder folder;
     folder.Write("run.csv", kFullStick);
-    const SimRun off = folder.Run({"--defaults", "--commands", "run.csv", "--ticks", "5000"});
+    // The classic model: without the zones it runs away; with them it stays finite.
+    const SimRun off = folder.Run(
+        {"--defaults", "--model", "classic", "--commands", "run.csv", "--ticks", "5000"});
     EXPECT_NE(off.out.find("nan"), std::string::npos) << off.out;
-    const SimRun on =
-        folder.Run({"--defaults", "--commands", "run.csv", "--ticks", "5000", "--slow-down-zones"});
+    const SimRun on = folder.Run({"--defaults", "--model", "classic", "--commands", "run.csv",
+                                  "--ticks", "5000", "--slow-down-zones"});
     ASSERT_EQ(on.exitStatus, 0) << on.err;
     EXPECT_EQ(on.out.find("nan"), std::string::npos) << on.out;
     EXPECT_NE(on.out.find("Length=\"6.\""), std::string::npos) << on.out;
     EXPECT_NE(on.out.find("Trolley=\"-62.\""), std::string::npos) << on.out;
     // The zones' own settings key turns them on as well.
     folder.Write("zones.ini", "[Drive%20Limits]\nSLOWDOWN=1\n");
-    const SimRun setting =
-        folder.Run({"--settings", "zones.ini", "--commands", "run.csv", "--ticks", "5000"});
+    const SimRun setting = folder.Run({"--settings", "zones.ini", "--model", "classic",
+                                       "--commands", "run.csv", "--ticks", "5000"});
     ASSERT_EQ(setting.exitStatus, 0) << setting.err;
     EXPECT_EQ(setting.out, on.out);
 }

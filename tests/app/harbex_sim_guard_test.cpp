@@ -305,8 +305,9 @@ TEST_P(RunawayLoad, IsNamedOnceWithItsTickAndTheRunEndsAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunawayLoad,
-    ::testing::Values(Runaway{"full_stick", {"--defaults"}, "1,-3,3,0,0,0,0,0,0\n"},
-                      Runaway{"no_cable_stiffness", {"--defaults", "--set", "KS=0"}, ""}),
+    ::testing::Values(
+        Runaway{"classic_full_stick", {"--defaults", "--model", "classic"}, "1,-3,3,0,0,0,0,0,0\n"},
+        Runaway{"no_cable_stiffness", {"--defaults", "--set", "KS=0"}, ""}),
     [](const ::testing::TestParamInfo<Runaway>& info) { return std::string(info.param.name); });
 
 TEST(RunawayLoad, ASteadyRunHasNoWarning) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "params/number_text.h"
@@ -54,13 +55,23 @@ TEST(HarbexSim, NoTicksLeavesEveryFieldEmpty) {
 }
 
 TEST(HarbexSim, FirstTickShowsTheInitialPose) {
-    SimFolder folder;
-    const SimRun run = folder.Run({"--defaults", "--ticks", "1"});
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(
-        FinalFields(run.out),
-        (std::vector<std::string>{"Length=\"25.\"", "Trolley=\"10.\"", "Wagon=\" 0.00000\"",
-                                  "Swing=\"-0.00000\"", "Skew=\" 0.08712\"", "Time=\"  0.06\""}));
+    // The stable model by default; the classic one, a sub-step behind, turns the load less.
+    const std::pair<std::vector<std::string>, const char*> runs[] = {
+        {{"--defaults", "--ticks", "1"}, "Skew=\" 0.08705\""},
+        {{"--defaults", "--ticks", "1", "--model", "classic"}, "Skew=\" 0.08712\""},
+        {{"--defaults", "--ticks", "1", "--set", "Model=classic"}, "Skew=\" 0.08712\""},
+        {{"--defaults", "--model", "classic", "--ticks", "1", "--model", "stable"},
+         "Skew=\" 0.08705\""},
+    };
+    for (const auto& [args, skew] : runs) {
+        SimFolder folder;
+        const SimRun run = folder.Run(args);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(
+            FinalFields(run.out),
+            (std::vector<std::string>{"Length=\"25.\"", "Trolley=\"10.\"", "Wagon=\" 0.00000\"",
+                                      "Swing=\"-0.00000\"", skew, "Time=\"  0.06\""}));
+    }
 }
 
 TEST(HarbexSim, TimeAdvancesSixHundredthsPerTick) {
@@ -361,6 +372,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"set_millimetres_fraction", {"--set", "A12=1300.5"}, "", "A12"},
         BadInput{"set_millimetres_too_big", {"--set", "A12=4294967296"}, "", "A12"},
         BadInput{"set_controller_text", {"--set", "Skew=two"}, "", "Skew"},
+        BadInput{"model_unknown", {"--model", "fast"}, "", "--model: 'fast' is not a model"},
+        BadInput{"model_without_value", {"--model"}, "", "--model"},
+        BadInput{"set_model_in_wrong_case", {"--set", "Model=Stable"}, "", "Model takes a model"},
+        BadInput{"recorded_model_unknown",
+                 {},
+                 "tick,x,y,slider,b1,b2,b3,b4,reset,mass,cgz,set\n1,0,0,0,0,0,0,0,0,25000,0,"
+                 "Model=new\n",
+                 "commands.csv:2"},
         BadInput{"missing_commands_file", {"--commands", "none.csv"}, "", "none.csv"},
         BadInput{"commands_header", {}, "tick,x,y\n" + kGoodRow, "commands.csv:1"},
         BadInput{"commands_column_count", {}, H + kGoodRow + "2,0,0,0,0,0,0,0\n", "commands.csv:3"},

@@ -364,13 +364,13 @@ TEST(WindowReadouts, MassAndCgInUseBesideTheTypedValues) {
     t.ShowStopped();
     t.Ticks(30);
     // The model ramps 1 kg per tick from 20000 kg after initialisation, and the centre of
-    // gravity 0.05 m per tick from 0.5 m, ending a step below the typed 0.
+    // gravity 0.05 m per tick from 0.5 m onto the typed 0.
     EXPECT_EQ(t.window->Extras()->MassInUse()->text().toStdString(), "kg, in use 20030");
-    EXPECT_EQ(t.window->Extras()->CgZInUse()->text().toStdString(), "m, in use -0.05");
+    EXPECT_EQ(t.window->Extras()->CgZInUse()->text().toStdString(), "m, in use 0.00");
     QLineEdit* cgZ = t.window->Field(CHarbexDlg::kLoadCgZ);
     cgZ->setText("1");
     t.Ticks(4);
-    EXPECT_EQ(t.window->Extras()->CgZInUse()->text().toStdString(), "m, in use 0.15");
+    EXPECT_EQ(t.window->Extras()->CgZInUse()->text().toStdString(), "m, in use 0.20");
     EXPECT_EQ(t.window->Extras()->MassInUse()->text().toStdString(), "kg, in use 20034");
 }
 

@@ -160,6 +160,7 @@ TEST(ScoreRun, ReachNeedsTheWindowsToHoldToTheEnd) {
 TEST(ScoreJson, HasItsKeysInOrderAndNullForNoSettle) {
     Score s;
     s.exercise = "stop_by_hand";
+    s.model = "classic";
     s.passed = false;
     s.time = 40.019999999999996;
     s.maxSwing = 0.5;
@@ -171,6 +172,7 @@ TEST(ScoreJson, HasItsKeysInOrderAndNullForNoSettle) {
     EXPECT_EQ(ScoreJson(s),
               "{\n"
               "  \"exercise\": \"stop_by_hand\",\n"
+              "  \"model\": \"classic\",\n"
               "  \"passed\": false,\n"
               "  \"time_s\": 40.019999999999996,\n"
               "  \"max_swing_m\": 0.5,\n"

@@ -125,9 +125,11 @@ TEST(SlowDownZones, FullStickRunWithTheSliderCentredStaysFiniteFor100000Ticks) {
     EXPECT_LE(hoistArrival, kCrawlSpeed + 0.01 + 1e-9);
 }
 
-TEST(SlowDownZones, WithoutThemTheFullStickRunRunsAwayAtOnce) {
-    // What the zones are for: the drives stop dead at the limits and the model runs away.
+TEST(SlowDownZones, WithoutThemTheClassicModelsFullStickRunRunsAwayAtOnce) {
+    // What the zones were made for: the drives stop dead at the limits and the classic model
+    // runs away (the stable one does not).
     FullStickRun run(false, 10);
+    run.params.model = SimulationModel::kClassic;
     bool diverged = false;
     for (int n = 0; n < 300 && !diverged; ++n)
         diverged = !RowFinite(run.Tick());

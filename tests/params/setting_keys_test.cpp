@@ -74,14 +74,48 @@ TEST(SettingKeys, AllSettingsOverAnotherSetGiveThisOne) {
     wanted.a12 = 1.3;
     wanted.swing = 2;
     wanted.swayMode = 1;
+    wanted.model = SimulationModel::kClassic;
     CraneParameters other = DefaultCraneParameters();
     other.txVeloc = 9.0;
     other.skew = 3;
     const auto all = AllSettings(wanted);
-    EXPECT_EQ(all.size(), std::size(kPersistedParameters));
+    // The model first, then every persisted parameter.
+    ASSERT_EQ(all.size(), std::size(kPersistedParameters) + 1);
+    EXPECT_EQ(all.front(), (std::pair<std::string, std::string>{"Model", "classic"}));
     for (const auto& [key, value] : all)
         ApplySetting(other, key, value);
     EXPECT_TRUE(ChangedSettings(wanted, other).empty());
+    EXPECT_EQ(other.model, SimulationModel::kClassic);
+}
+
+// What a recording starts with: the model always, then what differs from an empty store's set.
+TEST(SettingKeys, SettingsOverDefaultsNameTheModelAndWhatDiffers) {
+    CraneParameters wanted = DefaultCraneParameters();
+    EXPECT_EQ(SettingsOverDefaults(wanted),
+              (std::vector<std::pair<std::string, std::string>>{{"Model", "stable"}}));
+    wanted.ks = 7e6;
+    wanted.sway = 3;
+    wanted.model = SimulationModel::kClassic;
+    const auto settings = SettingsOverDefaults(wanted);
+    EXPECT_EQ(settings, (std::vector<std::pair<std::string, std::string>>{
+                            {"Model", "classic"}, {"KS", "7000000"}, {"Sway", "3"}}));
+    CraneParameters applied = DefaultCraneParameters();
+    for (const auto& [key, value] : settings)
+        ApplySetting(applied, key, value);
+    EXPECT_TRUE(ChangedSettings(wanted, applied).empty());
+}
+
+TEST(SettingKeys, TheModelKeyTakesAModelsName) {
+    EXPECT_EQ(SettingProblem("Model", "stable"), "");
+    EXPECT_EQ(SettingProblem("Model", "classic"), "");
+    EXPECT_EQ(SettingProblem("Model", "Classic"),
+              "Model takes a model, classic or stable, not 'Classic'");
+    EXPECT_EQ(SettingProblem("model", "stable"), "unknown settings key 'model'");
+    CraneParameters p = DefaultCraneParameters();
+    ApplySetting(p, "Model", "classic");
+    EXPECT_EQ(p.model, SimulationModel::kClassic);
+    EXPECT_EQ(ChangedSettings(DefaultCraneParameters(), p),
+              (std::vector<std::pair<std::string, std::string>>{{"Model", "classic"}}));
 }
 
 }  // namespace
