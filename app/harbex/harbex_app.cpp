@@ -7,6 +7,7 @@
 
 #include "harbex_dlg.h"
 #include "input/joystick_question.h"
+#include "model_choice.h"
 #include "pace.h"
 #include "params/crane_parameters.h"
 #include "params/qsettings_store.h"
@@ -51,6 +52,8 @@ bool CHarbexApp::InitInstance() {
     SetCurrentSettingsStore(&store);
 
     LoadCraneParameters(store);
+    // The model of the command line holds for this run; the operator's choice is remembered.
+    theCraneParameters.model = m_options.model.value_or(LoadModel(store));
     // The view's multisampling and most frames a second, per user: section "View", keys SAMPLES
     // and FRAMES, each "auto" or a whole number.
     SetSceneMultisampling(AutoOrCount(store.GetString("View", "SAMPLES", "auto")));
@@ -72,6 +75,10 @@ bool CHarbexApp::InitInstance() {
             store.Flush();
         });
         pacer->SetStatsOutput(m_options.stats, windowStartNs);
+        dialog.ModelChoice().SetModelChosen([&store](SimulationModel model) {
+            SaveModel(store, model);
+            store.Flush();
+        });
         dialog.exec();
     }
     theMainDialog = nullptr;

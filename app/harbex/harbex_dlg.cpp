@@ -1,6 +1,7 @@
 #include "harbex_dlg.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -12,6 +13,7 @@
 
 #include "config_ui/hb_config.h"
 #include "config_ui/main_window_ref.h"
+#include "model_choice.h"
 #include "params/crane_parameters.h"
 #include "refresh_limiter.h"
 #include "res/dialog_templates.h"
@@ -45,6 +47,7 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
     BindMessages();
     m_tickInput = new CTickInput(*this, joystickDevice, m_joystick);
     m_exercise = new CWindowExercise(*this, m_sceneControl.showNodes);
+    m_modelChoice = new CModelChoice(m_extras->ViewMenu(), m_modelLabel, this);
 }
 
 CHarbexDlg::~CHarbexDlg() {
@@ -74,8 +77,12 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl) {
     // per display refresh.
     new CRefreshLimiter(this);
 
-    // Under the left-hand column: the pace control with its status line, then the errors that
-    // escape a clock tick.
+    // Under the left-hand column: the pace control with its status line and the model in use,
+    // then the errors that escape a clock tick.
+    m_modelLabel = new QLabel(m_pacer->Panel());
+    m_modelLabel->setObjectName(QStringLiteral("modelInUse"));
+    m_modelLabel->setToolTip(tr("The model's arithmetic; View > Model chooses it"));
+    m_pacer->Panel()->layout()->addWidget(m_modelLabel);
     if (QWidget* exitButton = ControlWidget(kExit)) {
         QRect below = exitButton->geometry();
         QWidget* pacePanel = m_pacer->Panel();
@@ -184,6 +191,8 @@ void CHarbexDlg::Tick() {
     m_tickInput->AfterTick(m_simClock.simTime);
     m_exercise->AfterTick(true);
     m_extras->AfterTick(input);
+    // A replayed recording names its model; the operator's choice waits until it has ended.
+    m_modelChoice->ShowModelInUse(m_tickInput->Replaying());
 
     // From the 17th tick on the scene fills its area; once here, then on every resize.
     if (!m_sceneFilled && m_simClock.simTime > 1.0) {

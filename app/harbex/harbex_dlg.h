@@ -13,6 +13,7 @@
 #include "sim/motion_watch.h"
 #include "sim/readouts.h"
 
+class CModelChoice;
 class CTickInput;
 class CWindowExercise;
 class CWindowExtras;
@@ -80,6 +81,8 @@ public:
     CTickInput& TickInput() const { return *m_tickInput; }
     // The training exercises, their score and the slow-down zones.
     CWindowExercise& Exercises() const { return *m_exercise; }
+    // The model the window runs, its menu and its line under the pace.
+    CModelChoice& ModelChoice() const { return *m_modelChoice; }
 
     QIcon m_hIcon;
     CJoyStick m_joystick;
@@ -108,6 +111,8 @@ private:
     OperatorInput m_input;
     CTickInput* m_tickInput = nullptr;
     CWindowExercise* m_exercise = nullptr;
+    CModelChoice* m_modelChoice = nullptr;
+    QLabel* m_modelLabel = nullptr;
     QLabel* m_errorLabel = nullptr;
     std::string m_lastTickError;
     CViewNotice* m_viewNotice = nullptr;

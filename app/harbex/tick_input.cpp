@@ -143,7 +143,10 @@ void CTickInput::Record(const OperatorInput& input) {
     CommandRow row;
     row.tick = m_tick;
     row.input = input;
-    row.settings = ChangedSettings(m_parametersBefore, theCraneParameters);
+    // The first row names the model and what differs from the defaults, so that harbex-sim
+    // --defaults replays the recording whatever the per-user settings were; then the changes.
+    row.settings = m_recordedAny ? ChangedSettings(m_parametersBefore, theCraneParameters)
+                                 : SettingsOverDefaults(theCraneParameters);
     m_parametersBefore = theCraneParameters;
     if (m_recordedAny && SameHeldInput(input, m_recorded) && !input.reset && row.settings.empty())
         return;

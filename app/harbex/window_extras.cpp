@@ -230,7 +230,7 @@ void CWindowExtras::AddViewMenu() {
     m_viewButton->setText(tr("View"));
     m_viewButton->setMenu(m_viewMenu);
     m_viewButton->setPopupMode(QToolButton::InstantPopup);
-    m_viewButton->setToolTip(tr("Plots (P) and saving them"));
+    m_viewButton->setToolTip(tr("Plots (P) and saving them; the model"));
     if (QWidget* exit = m_window.ControlWidget(CHarbexDlg::kExit)) {
         const QRect g = exit->geometry();
         m_viewButton->setGeometry(m_sideLeft + 2, g.y(), kSideColumnWidth / 2, g.height());

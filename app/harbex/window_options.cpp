@@ -12,6 +12,13 @@ const std::vector<WindowOption> kWindowOptions{
          o.pace = ParsePace(value);
          return o.pace ? std::string() : "\"" + value + "\" is not clock or a factor 0.25 to 4";
      }},
+    {"--model", "classic|stable",
+     "run the stable model (the default) or the classic one, the first model bit for bit, for "
+     "this run",
+     [](WindowOptions& o, const std::string& value) {
+         o.model = ParseModelName(value);
+         return o.model ? std::string() : "\"" + value + "\" is not classic or stable";
+     }},
     {"--record", "FILE",
      "write every change of the operator's input, of the load fields and of the configuration "
      "as the run goes (harbex-sim --commands reads it)",

@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "pace.h"
+#include "params/simulation_model.h"
 
 struct WindowOptions {
     bool help = false;
-    std::optional<Pace> pace;  // --pace: for this run only, not remembered
-    bool stats = false;        // --stats: a line of rates on standard error every second
-    std::string record;        // --record: the operator's input written as it changes
-    std::string replay;        // --replay: a recording played back
-    std::string trace;         // --trace: one row per tick, as harbex-sim writes it
-    std::string exercise;      // --exercise: an exercise started before the first tick
+    std::optional<Pace> pace;              // --pace: for this run only, not remembered
+    std::optional<SimulationModel> model;  // --model: for this run only, not remembered
+    bool stats = false;    // --stats: a line of rates on standard error every second
+    std::string record;    // --record: the operator's input written as it changes
+    std::string replay;    // --replay: a recording played back
+    std::string trace;     // --trace: one row per tick, as harbex-sim writes it
+    std::string exercise;  // --exercise: an exercise started before the first tick
 };
 
 struct WindowOption {

@@ -1,5 +1,7 @@
 // A run in the window, driven by keys, recorded and traced; harbex-sim given the recording gives
 // the identical trace, and the window replaying it does too.
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "harbex_dlg.h"
+#include "model_choice.h"
 #include "params/crane_parameters.h"
 #include "run_sim.h"
 #include "sim/crane_data.h"
@@ -123,5 +126,75 @@ TEST(RecordReplay, KeysRecordedInTheWindowGiveHarbexSimTheIdenticalTrace) {
     }
     EXPECT_TRUE(folder.Read("replay.trace") == windowTrace) << "the replay's trace differs";
 }
+
+// A window started on other settings than the defaults (as a per-user store or a Keep Changes
+// before leaves them) and on either model, its model changed from the menu mid-run: the recording
+// alone says all of it, so harbex-sim --defaults gives the window's trace.
+struct StartCase {
+    const char* name;
+    SimulationModel startModel;
+    bool otherSettings;
+    const char* firstSet;  // the first row's set column
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class RecordingStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(RecordingStart, ReplaysUnderTheDefaultsByteForByte) {
+    const StartCase& c = GetParam();
+    SimFolder folder;
+    RestartCrane();
+    {
+        WindowTest t;
+        t.ShowStopped();
+        theCraneParameters.model = c.startModel;
+        if (c.otherSettings) {
+            theCraneParameters.ks = 7e6;
+            theCraneParameters.sway = 3;
+            theCraneParameters.swayMode = 0;
+            theCraneParameters.a14 = 5.0;
+        }
+        RunFiles files;
+        files.record = Create(folder.Path("run.csv"));
+        files.trace = Create(folder.Path("window.trace"));
+        t.window->TickInput().UseRunFiles(std::move(files));
+        CHarbexDlg* w = t.window.get();
+        QTest::keyPress(w, Qt::Key_Right);
+        t.Ticks(120);
+        QTest::keyRelease(w, Qt::Key_Right);
+        EXPECT_EQ(t.window->findChild<QLabel*>(QStringLiteral("modelInUse"))->text(),
+                  QStringLiteral("Model: ") + ModelName(c.startModel));
+        t.Ticks(30);
+        // The other model from the menu, in use from the next tick.
+        const SimulationModel other = c.startModel == SimulationModel::kStable
+                                          ? SimulationModel::kClassic
+                                          : SimulationModel::kStable;
+        t.window->ModelChoice().Action(other)->trigger();
+        EXPECT_EQ(theCraneParameters.model, other);
+        t.Ticks(200);
+        EXPECT_EQ(t.window->findChild<QLabel*>(QStringLiteral("modelInUse"))->text(),
+                  QStringLiteral("Model: ") + ModelName(other));
+    }
+    const std::string recording = folder.Read("run.csv");
+    const std::vector<std::string> lines = Lines(recording);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], std::string("1,0,-1,0,0,0,0,0,0,25000,0,") + c.firstSet) << recording;
+    const std::string windowTrace = folder.Read("window.trace");
+    const SimRun run = folder.Run(
+        {"--defaults", "--ticks", "350", "--commands", "run.csv", "--trace", "sim.trace"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(folder.Read("sim.trace") == windowTrace) << "the traces differ\n" << recording;
+    RestartCrane();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, RecordingStart,
+    ::testing::Values(StartCase{"stable_defaults", SimulationModel::kStable, false, "Model=stable"},
+                      StartCase{"classic_defaults", SimulationModel::kClassic, false,
+                                "Model=classic"},
+                      StartCase{"classic_other_settings", SimulationModel::kClassic, true,
+                                "Model=classic;A14=5000;KS=7000000;Sway=3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Start-up of the window program with the real 3-D view and the process's own joystick, under
 // Xvfb: the settings location, the joystick question, the modal run and what is left after it.
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "harbex_app.h"
 #include "harbex_dlg.h"
 #include "input/joystick_device.h"
+#include "model_choice.h"
 #include "params/crane_parameters.h"
 #include "scene/browser/vrml_browser_widget.h"
 #include "scene/com.h"
@@ -65,7 +68,7 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings) {
     {
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Drives]\nWXACCEL=0.75\n");
+        file.write("[Drives]\nWXACCEL=0.75\n\n[Model]\nMODEL=classic\n");
     }
     const std::string stored = ReadAll(ini);
     const bool expectQuestion = !JoystickPresent();
@@ -79,6 +82,8 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings) {
     bool coinView = false;
     QString timeText;
     bool rasterWindow = false;
+    SimulationModel modelAtStart = SimulationModel::kStable;
+    std::string modelShown;
     ModalDriver driver([&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             question = box->text().toStdString();
@@ -95,6 +100,11 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings) {
             timeText = window->Field(CHarbexDlg::kSimulationTime)->text();
             rasterWindow = window->windowHandle() &&
                            window->windowHandle()->surfaceType() == QSurface::RasterSurface;
+            modelAtStart = theCraneParameters.model;
+            modelShown =
+                window->findChild<QLabel*>(QStringLiteral("modelInUse"))->text().toStdString();
+            // The operator's choice of model is remembered at once.
+            window->ModelChoice().Action(SimulationModel::kStable)->trigger();
             window->close();
         }
     });
@@ -121,8 +131,15 @@ TEST(StartUp, RunsTheMainWindowOnTheUsersSettings) {
     // The stored value was read from the per-user file; the others took their defaults.
     EXPECT_EQ(theCraneParameters.wxAccel, 0.75);
     EXPECT_EQ(theCraneParameters.txMax, 55.0);
-    // Nothing is saved at exit, and the run leaves nothing behind.
-    EXPECT_EQ(ReadAll(ini), stored);
+    // The user's model, until the menu chose the other one.
+    EXPECT_EQ(modelAtStart, SimulationModel::kClassic);
+    EXPECT_EQ(modelShown, "Model: classic");
+    EXPECT_EQ(theCraneParameters.model, SimulationModel::kStable);
+    theCraneParameters.model = kDefaultModel;
+    // Nothing but that choice is saved, nothing at exit, and the run leaves nothing behind.
+    std::string remembered = stored;
+    remembered.replace(remembered.find("MODEL=classic"), 13, "MODEL=stable");
+    EXPECT_EQ(ReadAll(ini), remembered);
     EXPECT_EQ(theMainDialog, nullptr);
     EXPECT_EQ(com::ApartmentInitCount(), apartment);
 }
