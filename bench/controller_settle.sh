@@ -4,10 +4,11 @@
 # settle within +-50 mm in under 5 s after the trolley's stop. Runs harbex-sim with the shipped
 # exercise "stop_by_hand", its controllers and hoist length replaced, and prints a Markdown table.
 #
-#   bench/controller_settle.sh [BUILD_DIR]      (default: build)
+#   bench/controller_settle.sh [BUILD_DIR [MODEL]]   (default: build, the stable model)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
+model=${2:-stable}
 sim=$build/bin/harbex-sim
 exercise=$here/res/exercises/stop_by_hand.json
 [[ -x $sim ]] || { echo "no $sim: build first (scripts/build.sh)" >&2; exit 2; }
@@ -40,7 +41,7 @@ for setting in "${settings[@]}"; do
         -e "s/\"swing\": false/\"swing\": $swing/" \
         -e "s/\"skew\": false/\"skew\": $skew/" \
         -e "s/\"sway\": false/\"sway\": $sway/" "$exercise" > "$file"
-    "$sim" --defaults --exercise "$file" --commands "$work/run.csv" --trace "$work/trace.csv" \
+    "$sim" --defaults --model "$model" --exercise "$file" --commands "$work/run.csv" --trace "$work/trace.csv" \
       --score "$work/score.json" > /dev/null
     # The height of the load's reference point (loadZ) after the first tick.
     height=$(sed -n 2p "$work/trace.csv" | cut -d, -f10)
