@@ -1,6 +1,7 @@
 // Cost of SimulationStep per clock tick (dt 0.02 s, three sub-steps) with all three controllers
 // working and the operator hoisting, travelling and sweeping the slider; the read-outs go to a
-// main window that drops them. Once with no scene connected, once with the stand-in browser.
+// main window that drops them. Once with no scene connected, once with the stand-in browser; each
+// for the stable model (argument 0) and the classic one (1).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -34,8 +35,9 @@ double Triangle(std::int64_t tick, std::int64_t period) {
 
 // The crane as start-up leaves it with default settings, the three controllers on while their
 // buttons are released.
-CraneParameters PrepareCrane() {
+CraneParameters PrepareCrane(SimulationModel model) {
     CraneParameters p = DefaultCraneParameters();
+    p.model = model;
     p.skew = 1;
     p.sway = 2;
     p.swing = 3;
@@ -44,7 +46,8 @@ CraneParameters PrepareCrane() {
 }
 
 void RunTicks(benchmark::State& state) {
-    const CraneParameters params = PrepareCrane();
+    const CraneParameters params = PrepareCrane(state.range(0) == 0 ? SimulationModel::kStable
+                                                                    : SimulationModel::kClassic);
     CraneData data;
     DroppingDialog dialog;
     theMainDialog = &dialog;
@@ -72,7 +75,7 @@ void RunTicks(benchmark::State& state) {
 }
 
 void BM_SimulationStepWithoutScene(benchmark::State& state) { RunTicks(state); }
-BENCHMARK(BM_SimulationStepWithoutScene)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SimulationStepWithoutScene)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 void BM_SimulationStepWithStandinScene(benchmark::State& state) {
     standin::StandinBrowser world;
@@ -80,6 +83,6 @@ void BM_SimulationStepWithStandinScene(benchmark::State& state) {
     RunTicks(state);
     theSceneManager.Uninitialize();
 }
-BENCHMARK(BM_SimulationStepWithStandinScene)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SimulationStepWithStandinScene)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace
