@@ -46,8 +46,8 @@ CraneParameters PrepareCrane(SimulationModel model) {
 }
 
 void RunTicks(benchmark::State& state) {
-    const CraneParameters params = PrepareCrane(state.range(0) == 0 ? SimulationModel::kStable
-                                                                    : SimulationModel::kClassic);
+    const CraneParameters params =
+        PrepareCrane(state.range(0) == 0 ? SimulationModel::kStable : SimulationModel::kClassic);
     CraneData data;
     DroppingDialog dialog;
     theMainDialog = &dialog;
