@@ -81,6 +81,10 @@ TEST(KeyboardDrive, SkewKeysStepTheSliderWithinItsRange) {
     for (int i = 0; i < 4; ++i)
         PressDriveKey(keys, DriveKey::kSkewLeft, false);
     EXPECT_EQ(TakeSkewSteps(keys, -8), -10);
+    // Upward the same: the slider ends at 10 however many steps are pending.
+    for (int i = 0; i < 4; ++i)
+        PressDriveKey(keys, DriveKey::kSkewRight, false);
+    EXPECT_EQ(TakeSkewSteps(keys, 8), 10);
     // A skew key holds no axis.
     OperatorInput input;
     ApplyDriveKeys(keys, input);

@@ -95,6 +95,27 @@ TEST(SkewEstimator, RisingSkewGivesARisingRate) {
     EXPECT_NEAR(estimator.skewRateEstimate, 0.05 * 26 / 25, 1e-9);
 }
 
+// Skew samples and their mirror image give estimates of exactly opposite sign, also where the
+// limits of the slope change, of a sample's step and of the estimate act: every limit is the
+// same either way.
+TEST(SkewEstimator, MirroredSamplesGiveMirroredEstimates) {
+    SkewEstimator up;
+    SkewEstimator down;
+    FillSkewHistory(up, 0.0);
+    FillSkewHistory(down, 0.0);
+    bool estimateLimited = false;
+    for (int n = 0; n < 400; ++n) {
+        // Bends sharp enough that the slope's change is limited, one way and then the other.
+        const double skew = n < 200 ? 0.0015 * n * std::sin(n * 0.21) : 0.3 * std::cos(n * 0.05);
+        UpdateSkewEstimate(up, 25.0, kDt, skew);
+        UpdateSkewEstimate(down, 25.0, kDt, -skew);
+        ASSERT_EQ(down.skewRateEstimate, -up.skewRateEstimate) << n;
+        ASSERT_EQ(down.skewAngleEstimate, -up.skewAngleEstimate) << n;
+        estimateLimited = estimateLimited || std::abs(up.skewAngleEstimate) == 0.2;
+    }
+    EXPECT_TRUE(estimateLimited);
+}
+
 TEST(SkewEstimator, LongCablesNeverReadPastTheHistory) {
     SkewEstimator estimator;
     FillSkewHistory(estimator, 0.1);
