@@ -4,8 +4,8 @@
 #include <fstream>
 #include <tuple>
 
-#include "file_identity.h"
-#include "input_error.h"
+#include "cli/file_identity.h"
+#include "cli/input_error.h"
 #include "params/setting_keys.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "input_error.h"
+#include "cli/input_error.h"
 #include "params/error_text.h"
 #include "params/setting_keys.h"
 

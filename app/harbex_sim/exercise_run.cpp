@@ -6,7 +6,7 @@
 #include "exercise/exercise_attempt.h"
 #include "exercise/exercise_file.h"
 #include "exercise/slow_down_setting.h"
-#include "input_error.h"
+#include "cli/input_error.h"
 #include "params/crane_parameters.h"
 #include "sim/crane_data.h"
 

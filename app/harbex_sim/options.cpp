@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "input_error.h"
+#include "cli/input_error.h"
 #include "params/error_text.h"
 #include "params/setting_keys.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "input_error.h"
+#include "cli/input_error.h"
 #include "params/error_text.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "input_error.h"
+#include "cli/input_error.h"
 #include "params/error_text.h"
 #include "params/setting_keys.h"
 

@@ -1,11 +1,11 @@
-#include "file_identity.h"
+#include "cli/file_identity.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
 
-#include "input_error.h"
+#include "cli/input_error.h"
 #include "params/error_text.h"
 
 namespace {
