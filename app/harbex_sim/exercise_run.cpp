@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/input_error.h"
 #include "exercise/exercise_attempt.h"
 #include "exercise/exercise_file.h"
 #include "exercise/slow_down_setting.h"
-#include "cli/input_error.h"
 #include "params/crane_parameters.h"
 #include "sim/crane_data.h"
 
@@ -63,13 +63,9 @@ void ExerciseRun::Prepare(OperatorInput& input, std::int64_t& ticks) {
         ticks = m_scorer->Length();
 }
 
-OperatorInput ExerciseRun::InputForTick(const OperatorInput& input) const {
-    return DrivenInput(input, m_slowDown, theCraneData, theCraneParameters);
-}
-
-void ExerciseRun::AfterTick(std::int64_t tick, double simTime) {
+void ExerciseRun::AfterTick(const TickReport& report) {
     if (m_scorer)
-        m_scorer->AfterTick(tick, simTime, theCraneData, theCraneParameters.model);
+        m_scorer->AfterTick(report.tick, report.simTime, report.data, report.params.model);
 }
 
 void ExerciseRun::Finish() {

@@ -13,9 +13,10 @@
 #include "options.h"
 #include "output_file.h"
 #include "params/settings_store.h"
+#include "run/run_loop.h"
 #include "sim/clock_tick.h"
 
-class ExerciseRun {
+class ExerciseRun : public RunObserver {
 public:
     // Reads the exercise file and makes sure the score file can be written; raises InputError on
     // bad input.
@@ -29,11 +30,11 @@ public:
     // and its length as the number of ticks unless --ticks was given.
     void Prepare(OperatorInput& input, std::int64_t& ticks);
 
-    // The input that the tick passes on: cut back by the slow-down zones when they are on.
-    OperatorInput InputForTick(const OperatorInput& input) const;
+    // Whether the slow-down zones are on (the option or their setting).
+    bool SlowDownZones() const { return m_slowDown; }
 
-    // After each tick.
-    void AfterTick(std::int64_t tick, double simTime);
+    // After each tick: its row to the exercise's scorer.
+    void AfterTick(const TickReport& report) override;
 
     // Writes the score; raises InputError or WriteError naming it when it cannot.
     void Finish();

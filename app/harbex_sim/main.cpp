@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/file_identity.h"
+#include "cli/input_error.h"
 #include "commands_file.h"
 #include "exercise_run.h"
 #include "field_capture.h"
-#include "cli/file_identity.h"
-#include "cli/input_error.h"
 #include "options.h"
 #include "output_file.h"
 #include "parameter_stores.h"
@@ -24,6 +24,8 @@
 #include "params/qsettings_store.h"
 #include "params/setting_keys.h"
 #include "quiet_qt.h"
+#include "run/command_rows_source.h"
+#include "run/run_loop.h"
 #include "scene/scene_manager.h"
 #include "scene/standin_browser.h"
 #include "scene_log.h"
@@ -126,6 +128,37 @@ void CheckFilesApart(const Options& options) {
     CheckDistinctFiles(files);
 }
 
+// The first tick that failed, on standard error; the run goes on and ends with status 1.
+class TickErrorLine : public RunObserver {
+public:
+    void AfterTick(const TickReport& report) override {
+        if (report.error.empty())
+            return;
+        if (!failed_)
+            std::fprintf(stderr, "harbex-sim: tick %lld: %s\n", static_cast<long long>(report.tick),
+                         OneLine(report.error).c_str());
+        failed_ = true;
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    bool failed_ = false;
+};
+
+// One warning line when the load's motion runs away; the run and its output go on unchanged.
+class RunawayWarning : public RunObserver {
+public:
+    void AfterTick(const TickReport& report) override {
+        if (report.motion != MotionWatch::Change::kBecameUnstable)
+            return;
+        std::fprintf(stderr,
+                     "harbex-sim: warning: tick %lld: the load's motion became unstable at %s s "
+                     "(the model's values are no longer finite); a reset restarts it\n",
+                     static_cast<long long>(report.tick),
+                     FormatFixed(report.simTime, 0, 2).c_str());
+    }
+};
+
 int Run(const Options& options) {
     CheckFilesApart(options);
     ExerciseRun exercise(options);
@@ -167,42 +200,24 @@ int Run(const Options& options) {
 
     if (trace.IsOpen())
         WriteTraceHeader(trace);
-    std::size_t nextRow = 0;
-    bool tickFailed = false;
-    MotionWatch motion;
-    for (std::int64_t tick = 1; tick <= ticks; ++tick) {
-        if (nextRow < rows.size() && rows[nextRow].tick == tick) {
-            // A recording's settings apply once, before the row's field texts and Reset.
-            for (const auto& [key, value] : rows[nextRow].settings)
-                ApplySetting(theCraneParameters, key, value);
-            input = rows[nextRow++].input;
-        }
-        sceneLog.SetTick(tick);
-
-        // An error ends the tick where it failed: the time does not advance.
-        try {
-            ClockTick(clock, exercise.InputForTick(input));
-        } catch (const std::exception& error) {
-            if (!tickFailed)
-                std::fprintf(stderr, "harbex-sim: tick %lld: %s\n", static_cast<long long>(tick),
-                             OneLine(error.what()).c_str());
-            tickFailed = true;
-        }
-        sceneLog.ThrowIfFailed();
-        // Reset is pressed once, on its row's tick.
-        input.reset = false;
-        // Watched from outside the model: the run goes on with the same output.
-        if (motion.AfterTick(theCraneData.state ? &*theCraneData.state : nullptr) ==
-            MotionWatch::Change::kBecameUnstable)
-            std::fprintf(
-                stderr,
-                "harbex-sim: warning: tick %lld: the load's motion became unstable at %s s "
-                "(the model's values are no longer finite); a reset restarts it\n",
-                static_cast<long long>(tick), FormatFixed(clock.simTime, 0, 2).c_str());
-        if (trace.IsOpen() && theCraneData.state)
-            WriteTraceRow(trace, tick, clock.simTime, *theCraneData.state);
-        exercise.AfterTick(tick, clock.simTime);
-    }
+    // The run's outputs, in the order they were always written: the tick's error line, the
+    // scene log's failure, the runaway warning, the trace row, the exercise's row.
+    RunLoop loop(theCraneParameters, theCraneData, clock);
+    CommandRowsSource commands(std::move(rows), input);
+    loop.SetSource(&commands);
+    loop.SetSlowDownZones(exercise.SlowDownZones());
+    TickErrorLine tickErrors;
+    RunawayWarning runaway;
+    TraceWriter traceRows(trace);
+    loop.AddObserver(&tickErrors);
+    if (sceneLogFile.IsOpen())
+        loop.AddObserver(&sceneLog);
+    loop.AddObserver(&runaway);
+    if (trace.IsOpen())
+        loop.AddObserver(&traceRows);
+    loop.AddObserver(&exercise);
+    for (std::int64_t tick = 1; tick <= ticks; ++tick)
+        loop.Tick();
     theMainDialog = nullptr;
     // The main window's destruction ends the thread's COM use once.
     com::CoUninitialize();
@@ -225,7 +240,7 @@ int Run(const Options& options) {
     for (const auto& [label, id] : finalFields)
         WriteStandardOutput(std::string(label) + "=\"" + fields.Text(id) + "\"\n");
     FlushStandardOutput();
-    return tickFailed ? 1 : 0;
+    return tickErrors.Failed() ? 1 : 0;
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include <string_view>
 
 #include "output_file.h"
+#include "run/run_loop.h"
 
-class SceneLog {
+class SceneLog : public RunObserver {
 public:
     explicit SceneLog(OutputFile& out) : out_(out) {}
-    void SetTick(std::int64_t tick) { tick_ = tick; }
+    // The lines of a tick carry its number; after it, a failed write ends the run.
+    void BeforeTick(std::int64_t tick) override { tick_ = tick; }
+    void AfterTick(const TickReport&) override { ThrowIfFailed(); }
     // Called from within the tick, where errors are the tick's: a failed write is kept for
     // ThrowIfFailed and ends the log.
     void Record(std::string_view node, std::string_view field, const float* value, int count);

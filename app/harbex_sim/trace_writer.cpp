@@ -7,6 +7,7 @@ void WriteTraceHeader(OutputFile& out) {
     out.Write("\n");
 }
 
-void WriteTraceRow(OutputFile& out, std::int64_t tick, double simTime, const CraneState& state) {
-    out.Write(TraceCsvLine(TraceRowOf(tick, simTime, state)));
+void TraceWriter::AfterTick(const TickReport& report) {
+    if (report.row)
+        out_.Write(TraceCsvLine(*report.row));
 }

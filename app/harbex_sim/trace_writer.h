@@ -4,7 +4,16 @@
 #include <cstdint>
 
 #include "output_file.h"
-#include "sim/crane_state.h"
+#include "run/run_loop.h"
 
 void WriteTraceHeader(OutputFile& out);
-void WriteTraceRow(OutputFile& out, std::int64_t tick, double simTime, const CraneState& state);
+
+// Writes each tick's row (none before the model has a state) to the trace file.
+class TraceWriter : public RunObserver {
+public:
+    explicit TraceWriter(OutputFile& out) : out_(out) {}
+    void AfterTick(const TickReport& report) override;
+
+private:
+    OutputFile& out_;
+};
