@@ -13,6 +13,7 @@
 
 #include "bench/crane_pose.h"
 #include "params/crane_parameters.h"
+#include "params/persisted_parameters.h"
 #include "scene/browser/vrml_browser_widget.h"
 #include "scene/scene_manager.h"
 
@@ -49,11 +50,12 @@ void BM_SendsOneTick(benchmark::State& state) {
     const math::matrixT loadPosition = bench::Column(10.0, 2.0, 19.16350625);
     const math::matrixT cgOffset = bench::Column(0.0, 0.0, 0.5);
     const math::matrixT loadPoints = bench::LoadPoints();
+    const CraneParameters cabling = DefaultCraneParameters();
     float trolley = 10.0f;
     for (auto _ : state) {
         theSceneManager.UpdateContainer(orientation, loadPosition, cgOffset);
         theSceneManager.UpdateTrolley(trolley, 0.05f, 0.0f);
-        theSceneManager.UpdateCables(trolley, 0.05f, loadPoints, 0.0f);
+        theSceneManager.UpdateCables(cabling, trolley, 0.05f, loadPoints, 0.0f);
         trolley += 1e-6f;
     }
     // The redraws the sends asked for are not part of the sends.

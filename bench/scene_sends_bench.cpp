@@ -4,6 +4,7 @@
 
 #include "bench/crane_pose.h"
 #include "params/crane_parameters.h"
+#include "params/persisted_parameters.h"
 #include "scene/scene_manager.h"
 #include "scene/standin_browser.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct Scene {
     standin::StandinBrowser world;
     CEAISampleManager manager;
+    const CraneParameters cabling = DefaultCraneParameters();
     Scene() { manager.Initialize(&world, nullptr); }
     ~Scene() { manager.Uninitialize(); }
 };
@@ -26,7 +28,7 @@ void BM_SceneUpdatesOneTick(benchmark::State& state) {
     for (auto _ : state) {
         scene.manager.UpdateContainer(orientation, loadPosition, cgOffset);
         scene.manager.UpdateTrolley(trolley, 0.05f, 0.0f);
-        scene.manager.UpdateCables(trolley, 0.05f, loadPoints, 0.0f);
+        scene.manager.UpdateCables(scene.cabling, trolley, 0.05f, loadPoints, 0.0f);
         trolley += 1e-6f;
     }
     state.counters["sends"] = benchmark::Counter(static_cast<double>(scene.world.SendCount()),
@@ -38,7 +40,7 @@ void BM_UpdateCables(benchmark::State& state) {
     Scene scene;
     const math::matrixT loadPoints = bench::LoadPoints();
     for (auto _ : state)
-        scene.manager.UpdateCables(10.0f, 0.05f, loadPoints, 0.0f);
+        scene.manager.UpdateCables(scene.cabling, 10.0f, 0.05f, loadPoints, 0.0f);
 }
 BENCHMARK(BM_UpdateCables)->Unit(benchmark::kNanosecond);
 

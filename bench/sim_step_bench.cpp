@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "params/crane_limits.h"
 #include "params/persisted_parameters.h"
 #include "scene/scene_manager.h"
 #include "scene/standin_browser.h"
@@ -45,12 +46,11 @@ CraneParameters PrepareCrane(SimulationModel model) {
     return p;
 }
 
-void RunTicks(benchmark::State& state) {
+void RunTicks(benchmark::State& state, CEAISampleManager* scene) {
     const CraneParameters params =
         PrepareCrane(state.range(0) == 0 ? SimulationModel::kStable : SimulationModel::kClassic);
     CraneData data;
     DroppingDialog dialog;
-    theMainDialog = &dialog;
     std::int64_t tick = 0;
     for (auto _ : state) {
         ++tick;
@@ -65,23 +65,24 @@ void RunTicks(benchmark::State& state) {
         OperatorInput input;
         input.x = std::clamp((hoistTarget - length) * 0.05, -1.0, 1.0);
         input.y = -std::clamp((trolleyTarget - trolley) * 0.05, -1.0, 1.0);
-        input.slider = static_cast<std::int32_t>(std::lround(10 * Triangle(tick, 2100)));
+        input.slider =
+            static_cast<std::int32_t>(std::lround(kSkewSliderLimit * Triangle(tick, 2100)));
         const StepCommands c = StepCommandsFor(input);
-        SimulationStep(params, data, kTickDt, kTickSubsteps, c.hoistCommand, c.trolleyCommand,
-                       c.buttons, c.skewCommand);
+        SimulationStep(params, data, scene, &dialog, kTickDt, kTickSubsteps, c.hoistCommand,
+                       c.trolleyCommand, c.buttons, c.skewCommand);
     }
-    theMainDialog = nullptr;
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_SimulationStepWithoutScene(benchmark::State& state) { RunTicks(state); }
+void BM_SimulationStepWithoutScene(benchmark::State& state) { RunTicks(state, nullptr); }
 BENCHMARK(BM_SimulationStepWithoutScene)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 void BM_SimulationStepWithStandinScene(benchmark::State& state) {
     standin::StandinBrowser world;
-    theSceneManager.Initialize(&world, nullptr);
-    RunTicks(state);
-    theSceneManager.Uninitialize();
+    CEAISampleManager scene;
+    scene.Initialize(&world, nullptr);
+    RunTicks(state, &scene);
+    scene.Uninitialize();
 }
 BENCHMARK(BM_SimulationStepWithStandinScene)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 

@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "params/crane_limits.h"
+#include "params/number_text.h"
+
 namespace {
 
 using nlohmann::json;
 
-// The trolley's end stops and the hoist's shortest length, as the operator drives hold them.
-constexpr double kTrolleyEndStop = 62.0;
-constexpr double kMinHoistLength = 6.0;
 constexpr double kLongestRun = 3600.0;  // s
 
 // Reads one JSON object's members, naming each by its JSON pointer in errors.
@@ -52,10 +52,11 @@ public:
         return d;
     }
 
-    double Number(const std::string& key, double min, double max, const char* range) {
+    double Number(const std::string& key, double min, double max) {
         const double d = Number(key);
         if (d < min || d > max)
-            Fail(PointerOf(key), std::string("out of range: ") + range);
+            Fail(PointerOf(key),
+                 "out of range: " + FormatSignificant(min, 7) + " to " + FormatSignificant(max, 7));
         return d;
     }
 
@@ -123,12 +124,12 @@ ControllerChoice ReadController(ObjectReader& controllers, const std::string& ke
 
 ExerciseStart ReadStart(ObjectReader start) {
     ExerciseStart s;
-    s.trolley = start.Number("trolley_m", -kTrolleyEndStop, kTrolleyEndStop, "-62 to 62");
-    s.hoistLength = start.Number("hoist_m", kMinHoistLength, 40.0, "6 to 40");
-    s.loadMass = start.Number("load_mass_kg", 1000.0, 100000.0, "1000 to 100000");
-    s.cgZ = start.Number("cg_z_m", -2.0, 2.0, "-2 to 2");
-    s.loadOffsetY = start.Number("load_offset_y_m", -5.0, 5.0, "-5 to 5");
-    s.skewDeg = start.Number("skew_deg", -20.0, 20.0, "-20 to 20");
+    s.trolley = start.Number("trolley_m", -kTrolleyEndStop, kTrolleyEndStop);
+    s.hoistLength = start.Number("hoist_m", kMinHoistLength, 40.0);
+    s.loadMass = start.Number("load_mass_kg", 1000.0, 100000.0);
+    s.cgZ = start.Number("cg_z_m", -2.0, 2.0);
+    s.loadOffsetY = start.Number("load_offset_y_m", -5.0, 5.0);
+    s.skewDeg = start.Number("skew_deg", -20.0, 20.0);
     ObjectReader controllers = start.Object("controllers");
     s.swing = ReadController(controllers, "swing");
     s.skew = ReadController(controllers, "skew");
@@ -143,7 +144,7 @@ ExerciseGoal ReadGoal(ObjectReader goal) {
     const std::string kind = goal.Text("kind");
     if (kind == "stop_and_settle") {
         g.kind = GoalKind::kStopAndSettle;
-        g.settleWithin = goal.Number("settle_within_s", 0.0, kLongestRun, "0 to 3600");
+        g.settleWithin = goal.Number("settle_within_s", 0.0, kLongestRun);
     } else if (kind == "reach") {
         g.kind = GoalKind::kReach;
         g.trolley = goal.WindowOf("trolley_m");
@@ -151,7 +152,7 @@ ExerciseGoal ReadGoal(ObjectReader goal) {
         goal.Fail(goal.PointerOf("kind"),
                   "expected \"stop_and_settle\" or \"reach\", not \"" + kind + "\"");
     }
-    g.band = goal.Number("band_m", 0.001, 10.0, "0.001 to 10");
+    g.band = goal.Number("band_m", 0.001, 10.0);
     if (goal.Has("hoist_m"))
         g.hoistLength = goal.WindowOf("hoist_m");
     if (goal.Has("skew_deg"))
@@ -176,16 +177,16 @@ Exercise ReadExercise(const json& root, const std::string& fileName) {
     e.goal = ReadGoal(top.Object("goal"));
 
     ObjectReader limits = top.Object("limits");
-    e.limits.time = limits.Number("time_s", 0.06, kLongestRun, "0.06 to 3600");
-    e.limits.maxSwing = limits.Number("max_swing_m", 0.0, 100.0, "0 to 100");
+    e.limits.time = limits.Number("time_s", 0.06, kLongestRun);
+    e.limits.maxSwing = limits.Number("max_swing_m", 0.0, 100.0);
     limits.CheckNoOthers();
 
     if (top.Has("scoring")) {
         ObjectReader scoring = top.Object("scoring");
-        e.scoring.points = scoring.Number("points", 0.0, 1e6, "0 to 1000000");
-        e.scoring.perSecond = scoring.Number("per_second", 0.0, 1e6, "0 to 1000000");
-        e.scoring.perMetreSwing = scoring.Number("per_metre_swing", 0.0, 1e6, "0 to 1000000");
-        e.scoring.perPenalty = scoring.Number("per_penalty", 0.0, 1e6, "0 to 1000000");
+        e.scoring.points = scoring.Number("points", 0.0, 1e6);
+        e.scoring.perSecond = scoring.Number("per_second", 0.0, 1e6);
+        e.scoring.perMetreSwing = scoring.Number("per_metre_swing", 0.0, 1e6);
+        e.scoring.perPenalty = scoring.Number("per_penalty", 0.0, 1e6);
         scoring.CheckNoOthers();
     }
     top.CheckNoOthers();

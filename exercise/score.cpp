@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "params/crane_limits.h"
+
 namespace {
 
-constexpr double kTrolleyEndStop = 62.0;
-constexpr double kMinHoistLength = 6.0;
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 bool RowFinite(const TraceRow& r) {

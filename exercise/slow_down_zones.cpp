@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "params/crane_limits.h"
+
 namespace {
 
-// The operator drives' fixed limits and speed ramp (sim/operator_drives.cpp).
-constexpr double kTrolleyEndStop = 62.0;
-constexpr double kMinHoistLength = 6.0;
+// The operator drives' speed ramp (sim/operator_drives.cpp); their limits are the crane's.
 constexpr double kSpeedStep = 0.01;
 // Braking is planned with at most four fifths of the ramp, so the drive keeps up with the falling
 // allowed speed, and ends half a metre before the limit, for the step the speed may lag behind.

@@ -1,17 +1,18 @@
 #include "exercise/target_marker.h"
 
+#include "params/crane_limits.h"
 #include "params/number_text.h"
 
 namespace {
 
 // The container about its reference point: 2.44 m along the travel, 12.72 m across, from 2.38 m
 // below to 0.22 m above; the reference hangs about 0.84 m below the cable length under the
-// anchors (45.5 m): the attachments and the static stretch.
+// anchors: the attachments and the static stretch.
 constexpr double kHalfAlong = 1.22;
 constexpr double kHalfAcross = 6.36;
 constexpr double kBelowReference = 2.38;
 constexpr double kAboveReference = 0.22;
-constexpr double kReferenceUnderCables = 45.5 - 0.84;
+constexpr double kReferenceUnderCables = kAnchorHeight - 0.84;
 // The pad on the quay.
 constexpr double kPadBottom = 0.02;
 constexpr double kPadTop = 0.12;

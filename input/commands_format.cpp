@@ -5,6 +5,7 @@
 #include <cstring>
 #include <istream>
 
+#include "params/crane_limits.h"
 #include "params/error_text.h"
 #include "params/number_text.h"
 
@@ -233,8 +234,9 @@ Commands ParseCommands(std::istream& in, const OperatorInput& atStart, const Set
         std::int64_t slider = 0;
         if (!ParseWhole(columns[3], slider))
             fail("slider " + Quoted(columns[3]) + " is not a whole number");
-        if (slider < -10 || slider > 10)
-            fail("slider " + Shown(columns[3]) + " is outside -10..10");
+        if (slider < -kSkewSliderLimit || slider > kSkewSliderLimit)
+            fail("slider " + Shown(columns[3]) + " is outside " +
+                 std::to_string(-kSkewSliderLimit) + ".." + std::to_string(kSkewSliderLimit));
         row.input.slider = static_cast<std::int32_t>(slider);
         for (std::size_t c = 4; c < kCommandsColumns; ++c) {
             if (columns[c] != "0" && columns[c] != "1")

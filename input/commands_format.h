@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/clock_tick.h"
+#include "sim/operator_input.h"
 
 extern const char* const kCommandsHeader;   // tick,x,y,slider,b1,b2,b3,b4,reset
 extern const char* const kRecordingHeader;  // ... ,mass,cgz,set

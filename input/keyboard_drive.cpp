@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "sim/clock_tick.h"
+#include "params/crane_limits.h"
+#include "sim/operator_input.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ bool DriveKeysInUse(const KeyboardDrive& keys) {
 int TakeSkewSteps(KeyboardDrive& keys, int sliderPosition) {
     const int steps = keys.skewSteps;
     keys.skewSteps = 0;
-    return std::clamp(sliderPosition + steps, -10, 10);
+    return std::clamp(sliderPosition + steps, -kSkewSliderLimit, kSkewSliderLimit);
 }
 
 std::vector<LegendRow> KeyLegend() {

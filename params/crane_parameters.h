@@ -3,13 +3,10 @@
 
 #include <cstdint>
 
+#include "params/crane_limits.h"
 #include "params/simulation_model.h"
 
 class SettingsStore;
-
-// The crane's fixed geometry, which the model and the scene share: the height of the upper cable
-// anchors on the wagons, m.
-constexpr double kAnchorHeight = 45.5;
 
 struct CraneParameters {
     // Drives: wagons (wx), trolley (tx), hoisting (cl).

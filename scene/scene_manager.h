@@ -7,6 +7,8 @@
 #include "math/rotation.h"
 #include "scene/vrml_interfaces.h"
 
+struct CraneParameters;
+
 // The event-out observer; nothing registers it, but it is ready to be.
 class CVrmlExEventOutObserverBase : public vrml::IVrmlExEventOutObserver {
 public:
@@ -50,7 +52,9 @@ public:
     void UpdateContainer(const math::axis_angle& orientation, math::matrixT loadPosition,
                          math::matrixT cgOffset);
     void UpdateTrolley(float trolleyPos, float wagonPos, float wagonShift);
-    void UpdateCables(float trolleyPos, float wagonPos, math::matrixT loadPoints, float wagonShift);
+    // The cables hang from the wagons' anchors as cabling's upper distances place them.
+    void UpdateCables(const CraneParameters& cabling, float trolleyPos, float wagonPos,
+                      math::matrixT loadPoints, float wagonShift);
 
     CEAISampleObject& Observer() { return m_observer; }
 

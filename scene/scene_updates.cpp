@@ -80,12 +80,11 @@ void CEAISampleManager::UpdateTrolley(float trolleyPos, float wagonPos, float wa
     SendToNode(m_browser, "Wagon2", wagon2Sends);
 }
 
-void CEAISampleManager::UpdateCables(float trolleyPos, float wagonPos, math::matrixT loadPoints,
-                                     float wagonShift) {
+void CEAISampleManager::UpdateCables(const CraneParameters& cabling, float trolleyPos,
+                                     float wagonPos, math::matrixT loadPoints, float wagonShift) {
     if (!m_browser)
         return;
     static const char* const kCableNames[4] = {"Cable1", "Cable2", "Cable3", "Cable4"};
-    const CraneParameters& p = theCraneParameters;
     const double trolley = trolleyPos;
     const double wagon = wagonPos;
     const double shift = wagonShift;
@@ -97,20 +96,20 @@ void CEAISampleManager::UpdateCables(float trolleyPos, float wagonPos, math::mat
         double upperY = 0.0;
         switch (c) {
         case 0:
-            upperX = trolley + wagon - 0.5 * p.a12;
-            upperY = shift - 0.5 * p.a14;
+            upperX = trolley + wagon - 0.5 * cabling.a12;
+            upperY = shift - 0.5 * cabling.a14;
             break;
         case 1:
-            upperX = trolley + wagon + 0.5 * p.a12;
-            upperY = shift - 0.5 * p.a23;
+            upperX = trolley + wagon + 0.5 * cabling.a12;
+            upperY = shift - 0.5 * cabling.a23;
             break;
         case 2:
-            upperX = trolley - wagon + 0.5 * p.a12;
-            upperY = shift + 0.5 * p.a23;
+            upperX = trolley - wagon + 0.5 * cabling.a12;
+            upperY = shift + 0.5 * cabling.a23;
             break;
         default:
-            upperX = trolley - wagon - 0.5 * p.a12;
-            upperY = shift + 0.5 * p.a14;
+            upperX = trolley - wagon - 0.5 * cabling.a12;
+            upperY = shift + 0.5 * cabling.a14;
             break;
         }
         const float dx = static_cast<float>(upperX - loadPoints(0, c));

@@ -1,7 +1,6 @@
 #include "sim/clock_tick.h"
 
 #include "params/number_text.h"
-#include "sim/readouts.h"
 #include "sim/simulation_step.h"
 
 StepCommands StepCommandsFor(const OperatorInput& input) {
@@ -25,8 +24,8 @@ void SetLoadCgZText(CraneParameters& params, SimulationClock& clock, const std::
     clock.cgZText = text;
 }
 
-void ClockTick(CraneParameters& params, CraneData& data, SimulationClock& clock,
-               const OperatorInput& input) {
+void ClockTick(CraneParameters& params, CraneData& data, CEAISampleManager* scene,
+               IMainDialog* readouts, SimulationClock& clock, const OperatorInput& input) {
     if (clock.cgZText != input.cgZText) {
         SetLoadCgZText(params, clock, input.cgZText);
     }
@@ -37,14 +36,10 @@ void ClockTick(CraneParameters& params, CraneData& data, SimulationClock& clock,
         data.stateInitialised = false;
     }
     const StepCommands commands = StepCommandsFor(input);
-    SimulationStep(params, data, kTickDt, kTickSubsteps, commands.hoistCommand,
+    SimulationStep(params, data, scene, readouts, kTickDt, kTickSubsteps, commands.hoistCommand,
                    commands.trolleyCommand, commands.buttons, commands.skewCommand);
     clock.simTime = clock.simTime + kTickTime;
-    if (theMainDialog != nullptr) {
-        theMainDialog->SetFieldText(kReadoutSimulationTime, FormatFixed(clock.simTime, 6, 2));
+    if (readouts != nullptr) {
+        readouts->SetFieldText(kReadoutSimulationTime, FormatFixed(clock.simTime, 6, 2));
     }
-}
-
-void ClockTick(SimulationClock& clock, const OperatorInput& input) {
-    ClockTick(theCraneParameters, theCraneData, clock, input);
 }

@@ -7,7 +7,12 @@
 #include <string>
 
 #include "params/crane_parameters.h"
+#include "sim/application_crane.h"  // the form on the application's crane, for the front ends
 #include "sim/crane_data.h"
+#include "sim/operator_input.h"
+#include "sim/readouts.h"
+
+class CEAISampleManager;
 
 // The tick's fixed timing: three sub-steps of 0.02 s, and 0.06 s added to the simulated time
 // (its own constant: the time is counted per tick, whatever the sub-steps).
@@ -20,17 +25,6 @@ constexpr double kTickTime = 0.06;
 constexpr double kHoistAxisDivisor = 6.0;
 constexpr double kTrolleyAxisDivisor = 3.0;
 constexpr double kSliderPi = 3.14159265358979;
-
-// What the operator gives one tick, as a front end collects it.
-struct OperatorInput {
-    double x = 0.0;           // re-centred joystick X, -1..1: the hoist
-    double y = 0.0;           // re-centred joystick Y, -1..1: the trolley (forward is negative)
-    std::int32_t slider = 0;  // skew slider position in degrees, -10..10
-    std::int32_t buttons[4] = {0, 0, 0, 0};  // joystick buttons 1 to 4, 0 or 1
-    bool reset = false;                      // Reset pressed since the last tick
-    std::string massText = "25000";          // the Mass field's text
-    std::string cgZText = "0";               // the CG_Z field's text
-};
 
 // The arguments of SimulationStep that come from the operator.
 struct StepCommands {
@@ -55,10 +49,8 @@ void SetLoadMassText(CraneParameters& params, SimulationClock& clock, const std:
 void SetLoadCgZText(CraneParameters& params, SimulationClock& clock, const std::string& text);
 
 // One tick: a field text that differs from the one in force is applied (CG_Z, then Mass), then a
-// Reset, then the step; then the simulated time advances and is written to the time read-out.
-// An error escapes from where it was raised: the time then stays as it was.
-void ClockTick(CraneParameters& params, CraneData& data, SimulationClock& clock,
-               const OperatorInput& input);
-
-// The same on the application's crane: theCraneParameters and theCraneData.
-void ClockTick(SimulationClock& clock, const OperatorInput& input);
+// Reset, then the step with its outputs to scene and readouts (either null: nowhere); then the
+// simulated time advances and is written to the time read-out. An error escapes from where it was
+// raised: the time then stays as it was.
+void ClockTick(CraneParameters& params, CraneData& data, CEAISampleManager* scene,
+               IMainDialog* readouts, SimulationClock& clock, const OperatorInput& input);

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "sim/application_crane.h"  // the process-wide crane, for the front ends
 #include "sim/crane_state.h"
 #include "sim/initial_pose.h"
 #include "sim/skew_estimator.h"
@@ -20,6 +21,3 @@ struct CraneData {
     // The pose initialisation starts from; none: the model's fixed initial pose.
     std::optional<InitialPose> initialPose;
 };
-
-// The application's crane, the one the window and harbex-sim run.
-extern CraneData theCraneData;

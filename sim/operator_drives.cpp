@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "params/crane_limits.h"
 #include "sim/step_toward.h"
 
 namespace {
 
-constexpr double kSpeedStep = 0.01;   // trolley and hoist, m per tick, per tick
-constexpr double kTrolleyLimit = 62;  // m either side of 0
-constexpr double kMinHoistLength = 6;
-constexpr double kCgStep = 0.05;  // m per tick
-constexpr double kMassStep = 1;   // kg per tick
+constexpr double kSpeedStep = 0.01;  // trolley and hoist, m per tick, per tick
+constexpr double kCgStep = 0.05;     // m per tick
+constexpr double kMassStep = 1;      // kg per tick
 // The swing correction: gains on the swing angle and rate, scaled by the hoist length over this.
 constexpr double kSwingAngleGain = 0.6;
 constexpr double kSwingRateGain = 0.3;
@@ -39,7 +38,7 @@ void UpdateOperatorDrives(CraneState& state, const CraneParameters& params, floa
     state.trolleySpeed = StepToward(state.trolleySpeed, trolleyTarget, kSpeedStep, model);
 
     state.trolleyDrivePos =
-        std::clamp(state.trolleyDrivePos + state.trolleySpeed, -kTrolleyLimit, kTrolleyLimit);
+        std::clamp(state.trolleyDrivePos + state.trolleySpeed, -kTrolleyEndStop, kTrolleyEndStop);
 
     // Swing correction, with the hoist length before this tick's hoist step. The classic model
     // leaves it unbounded and does not limit the position again, so a load flung about can throw
@@ -53,7 +52,7 @@ void UpdateOperatorDrives(CraneState& state, const CraneParameters& params, floa
         } else {
             correction = std::clamp(correction, -kSwingCorrectionLimit, kSwingCorrectionLimit);
             state.trolleyDrivePos =
-                std::clamp(state.trolleyDrivePos + correction, -kTrolleyLimit, kTrolleyLimit);
+                std::clamp(state.trolleyDrivePos + correction, -kTrolleyEndStop, kTrolleyEndStop);
         }
     }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "sim/application_crane.h"  // the process-wide main window, for the front ends
+
 // Control ids of the main window's fields that the simulation step and the clock tick write.
 enum ReadoutId {
     kReadoutSkew = 1001,
@@ -21,6 +23,3 @@ public:
 protected:
     ~IMainDialog() = default;
 };
-
-// The running main window, or null while there is none (then the read-outs go nowhere).
-extern IMainDialog* theMainDialog;

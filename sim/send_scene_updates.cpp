@@ -3,14 +3,16 @@
 #include "math/rotation.h"
 #include "scene/scene_manager.h"
 
-void SendSceneUpdates(CraneState& state) {
+void SendSceneUpdates(CraneState& state, const CraneParameters& params, CEAISampleManager* scene) {
+    if (scene == nullptr) {
+        return;
+    }
     math::axis_angle orientation;
     math::to_axis_angle(orientation, state.angles);
-    theSceneManager.UpdateContainer(orientation, state.loadPos, state.cgOffset);
-    theSceneManager.UpdateTrolley(static_cast<float>(state.trolleyPos),
-                                  static_cast<float>(state.wagonPos),
-                                  static_cast<float>(state.wagonShift));
-    theSceneManager.UpdateCables(static_cast<float>(state.trolleyPos),
-                                 static_cast<float>(state.wagonPos), state.loadPoints,
-                                 static_cast<float>(state.wagonShift));
+    scene->UpdateContainer(orientation, state.loadPos, state.cgOffset);
+    scene->UpdateTrolley(static_cast<float>(state.trolleyPos), static_cast<float>(state.wagonPos),
+                         static_cast<float>(state.wagonShift));
+    scene->UpdateCables(params, static_cast<float>(state.trolleyPos),
+                        static_cast<float>(state.wagonPos), state.loadPoints,
+                        static_cast<float>(state.wagonShift));
 }

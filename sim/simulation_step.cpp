@@ -42,9 +42,9 @@ void SubStep(CraneState& state, WagonDriveMemory& wagonDrive, SkewEstimator& est
 
 }  // namespace
 
-void SimulationStep(const CraneParameters& params, CraneData& data, double dt,
-                    std::int32_t substeps, float hoistCommand, float trolleyCommand,
-                    const std::int32_t* buttons, double skewCommand) {
+void SimulationStep(const CraneParameters& params, CraneData& data, CEAISampleManager* scene,
+                    IMainDialog* readouts, double dt, std::int32_t substeps, float hoistCommand,
+                    float trolleyCommand, const std::int32_t* buttons, double skewCommand) {
     if (!data.state) {
         data.state.emplace();
     }
@@ -58,13 +58,7 @@ void SimulationStep(const CraneParameters& params, CraneData& data, double dt,
     for (std::int32_t n = 0; n < substeps; ++n) {
         SubStep(state, data.wagonDrive, data.skewEstimator, params, dt, skewCommand);
     }
-    SendSceneUpdates(state);
+    SendSceneUpdates(state, params, scene);
     UpdateSwingAngle(state, dt);
-    WriteReadouts(state);
-}
-
-void SimulationStep(double dt, std::int32_t substeps, float hoistCommand, float trolleyCommand,
-                    const std::int32_t* buttons, double skewCommand) {
-    SimulationStep(theCraneParameters, theCraneData, dt, substeps, hoistCommand, trolleyCommand,
-                   buttons, skewCommand);
+    WriteReadouts(state, readouts);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sim/crane_state.h"
+#include "sim/readouts.h"
 
-// Length, Trolley, Wagon, Swing and Skew, in this order, through theMainDialog when there is one.
-void WriteReadouts(CraneState& state);
+// Length, Trolley, Wagon, Swing and Skew, in this order, to dialog; nowhere when it is null.
+void WriteReadouts(CraneState& state, IMainDialog* dialog);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace vrmlview {
@@ -86,12 +87,23 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     return std::min(a + std::min(b, kMost), kMost);
 }
 
-}  // namespace
+// One pass over a world's tokens. Each step returns false once the world is refused; the scan
+// then holds the problem and the counts up to that token.
+class WorldScanner {
+public:
+    WorldScanner(int maxNesting, std::int64_t maxNodes)
+        : m_maxNesting(maxNesting), m_maxNodes(maxNodes) {}
 
-WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes) {
-    WorldScan scan;
-    Tokens tokens(text);
+    WorldScan Scan(std::string_view text) {
+        Tokens tokens(text);
+        for (Tokens::Token t = tokens.Next(); t.kind != Tokens::End; t = tokens.Next()) {
+            if (!Take(t))
+                break;
+        }
+        return m_scan;
+    }
 
+private:
     // A PROTO declaration counts its nodes and depth apart; an instance adds them where it
     // stands (its body replaces the instance's braces).
     struct ProtoFrame {
@@ -100,141 +112,184 @@ WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes
         std::size_t bodyLevel = 0;  // nesting level of its body's '{'; 0 until the body opens
         std::size_t deepest = 0;    // deepest level reached inside it, instances expanded
     };
-    std::vector<ProtoFrame> protos;
-    std::map<std::string, std::int64_t, std::less<>> protoNodes;
-    std::map<std::string, std::size_t, std::less<>> protoDepth;  // levels below the root's braces
-    std::vector<char> open;                                      // the brackets open at this point
-
-    // DEF names whose node is still open, with the level of its braces: a USE of one of them
-    // would make the node its own descendant, which Coin follows round for ever.
-    std::map<std::string, std::size_t, std::less<>> openDefs;
-    std::vector<std::pair<std::size_t, std::string>> defsByLevel;
-    std::string pendingDef;  // a DEF name waiting for its node's type and braces
-    int pendingDefAge = 0;
-
     enum class Expect { Nothing, ProtoName, ExternName, DefName, UseName };
-    Expect expect = Expect::Nothing;
-    std::string pendingProto;  // a PROTO whose interface or body has not opened yet
-    bool pendingIsExtern = false;
-    std::string_view lastWord;  // the word right before this token, if it was one
 
-    const auto count = [&](std::int64_t n) {
-        std::int64_t& into = protos.empty() ? scan.nodes : protos.back().nodes;
-        into = SaturatingAdd(into, n);
-    };
-    const auto reach = [&](std::size_t level) {
-        scan.deepestNesting = static_cast<int>(std::min<std::size_t>(
-            std::max<std::size_t>(static_cast<std::size_t>(scan.deepestNesting), level),
-            INT32_MAX));
-        if (!protos.empty())
-            protos.back().deepest = std::max(protos.back().deepest, level);
-        return scan.deepestNesting <= maxNesting;
-    };
-    const auto tooDeep = [&] {
-        scan.problem = "it nests deeper than " + std::to_string(maxNesting) + " levels";
-        return scan;
-    };
-
-    for (Tokens::Token t = tokens.Next(); t.kind != Tokens::End; t = tokens.Next()) {
+    bool Take(const Tokens::Token& t) {
         std::string_view word;
+        bool goOn = true;
         switch (t.kind) {
         case Tokens::Word:
             word = t.word;
-            if (expect == Expect::DefName) {
-                pendingDef = std::string(word);
-                pendingDefAge = 0;
-                expect = Expect::Nothing;
-            } else if (expect == Expect::UseName) {
-                expect = Expect::Nothing;
-                if (openDefs.count(word)) {
-                    scan.problem =
-                        "USE " + std::string(word) + " inside the node it names makes a cycle";
-                    return scan;
-                }
-            } else if (expect == Expect::ProtoName || expect == Expect::ExternName) {
-                pendingProto = std::string(word);
-                pendingIsExtern = expect == Expect::ExternName;
-                expect = Expect::Nothing;
-                if (pendingIsExtern)
-                    protoNodes[pendingProto] = 1;  // its file is read and checked on its own
-            } else if (word == "PROTO") {
-                expect = Expect::ProtoName;
-            } else if (word == "EXTERNPROTO") {
-                expect = Expect::ExternName;
-            } else if (word == "DEF") {
-                expect = Expect::DefName;
-            } else if (word == "USE") {
-                expect = Expect::UseName;
-            }
+            goOn = TakeWord(word);
             break;
         case Tokens::Open:
-            if (t.bracket == '{' && !lastWord.empty()) {
-                // A node: a type or a PROTO's name before its braces.
-                for (const ProtoFrame& p : protos) {
-                    if (p.name == lastWord) {
-                        scan.problem = "PROTO " + p.name + " uses itself";
-                        return scan;
-                    }
-                }
-                const auto found = protoNodes.find(lastWord);
-                count(found == protoNodes.end() ? 1 : std::max<std::int64_t>(found->second, 1));
-                const auto depth = protoDepth.find(lastWord);
-                if (depth != protoDepth.end() && !reach(open.size() + 1 + depth->second))
-                    return tooDeep();
-                if (!pendingDef.empty()) {
-                    openDefs[pendingDef] = open.size() + 1;
-                    defsByLevel.emplace_back(open.size() + 1, pendingDef);
-                    pendingDef.clear();
-                }
-            } else if (!pendingProto.empty() && !pendingIsExtern && t.bracket == '[' &&
-                       (protos.empty() || protos.back().name != pendingProto)) {
-                protos.push_back({pendingProto, 0, 0, 0});  // its interface, whose defaults count
-            } else if (!pendingProto.empty() && !pendingIsExtern && t.bracket == '{' &&
-                       !protos.empty() && protos.back().name == pendingProto &&
-                       protos.back().bodyLevel == 0) {
-                protos.back().bodyLevel = open.size() + 1;
-                pendingProto.clear();
-            }
-            open.push_back(t.bracket);
-            if (!reach(open.size()))
-                return tooDeep();
+            goOn = OpenBracket(t.bracket);
             break;
         case Tokens::Close:
-            while (!defsByLevel.empty() && defsByLevel.back().first >= open.size()) {
-                const auto def = openDefs.find(defsByLevel.back().second);
-                if (def != openDefs.end() && def->second == defsByLevel.back().first)
-                    openDefs.erase(def);
-                defsByLevel.pop_back();
-            }
-            if (!open.empty()) {
-                if (!protos.empty() && protos.back().bodyLevel == open.size()) {
-                    const ProtoFrame done = protos.back();
-                    protos.pop_back();
-                    protoNodes[done.name] = done.nodes;
-                    protoDepth[done.name] =
-                        done.deepest > done.bodyLevel + 1 ? done.deepest - done.bodyLevel - 1 : 0;
-                    count(done.nodes);  // Coin makes the declaration's nodes once, too
-                    if (!reach(done.deepest))
-                        return tooDeep();
-                }
-                open.pop_back();
-            }
-            if (pendingIsExtern && t.bracket == ']')
-                pendingProto.clear();
+            goOn = CloseBracket(t.bracket);
             break;
         case Tokens::String:
         case Tokens::End:
             break;
         }
-        lastWord = word;
-        if (!pendingDef.empty() && ++pendingDefAge > 2)
-            pendingDef.clear();  // no node right after the name: not a DEF Coin would read
-        if (scan.nodes > maxNodes) {
-            scan.problem = "it makes more than " + std::to_string(maxNodes) + " nodes";
-            return scan;
+        return goOn && AfterToken(word);
+    }
+
+    // A name that a keyword before it asked for, or a keyword that asks for one.
+    bool TakeWord(std::string_view word) {
+        if (m_expect == Expect::DefName) {
+            m_pendingDef = std::string(word);
+            m_pendingDefAge = 0;
+            m_expect = Expect::Nothing;
+        } else if (m_expect == Expect::UseName) {
+            m_expect = Expect::Nothing;
+            if (m_openDefs.count(word))
+                return Refuse("USE " + std::string(word) +
+                              " inside the node it names makes a cycle");
+        } else if (m_expect == Expect::ProtoName || m_expect == Expect::ExternName) {
+            m_pendingProto = std::string(word);
+            m_pendingIsExtern = m_expect == Expect::ExternName;
+            m_expect = Expect::Nothing;
+            if (m_pendingIsExtern)
+                m_protoNodes[m_pendingProto] = 1;  // its file is read and checked on its own
+        } else if (word == "PROTO") {
+            m_expect = Expect::ProtoName;
+        } else if (word == "EXTERNPROTO") {
+            m_expect = Expect::ExternName;
+        } else if (word == "DEF") {
+            m_expect = Expect::DefName;
+        } else if (word == "USE") {
+            m_expect = Expect::UseName;
+        }
+        return true;
+    }
+
+    bool OpenBracket(char bracket) {
+        if (bracket == '{' && !m_lastWord.empty()) {
+            if (!OpenNode())
+                return false;
+        } else if (!m_pendingProto.empty() && !m_pendingIsExtern && bracket == '[' &&
+                   (m_protos.empty() || m_protos.back().name != m_pendingProto)) {
+            m_protos.push_back({m_pendingProto, 0, 0, 0});  // its interface, whose defaults count
+        } else if (!m_pendingProto.empty() && !m_pendingIsExtern && bracket == '{' &&
+                   !m_protos.empty() && m_protos.back().name == m_pendingProto &&
+                   m_protos.back().bodyLevel == 0) {
+            m_protos.back().bodyLevel = m_open.size() + 1;
+            m_pendingProto.clear();
+        }
+        m_open.push_back(bracket);
+        return Reach(m_open.size());
+    }
+
+    // A node: a type or a PROTO's name before its braces.
+    bool OpenNode() {
+        for (const ProtoFrame& p : m_protos) {
+            if (p.name == m_lastWord)
+                return Refuse("PROTO " + p.name + " uses itself");
+        }
+        const auto found = m_protoNodes.find(m_lastWord);
+        Count(found == m_protoNodes.end() ? 1 : std::max<std::int64_t>(found->second, 1));
+        const auto depth = m_protoDepth.find(m_lastWord);
+        if (depth != m_protoDepth.end() && !Reach(m_open.size() + 1 + depth->second))
+            return false;
+        if (!m_pendingDef.empty()) {
+            m_openDefs[m_pendingDef] = m_open.size() + 1;
+            m_defsByLevel.emplace_back(m_open.size() + 1, m_pendingDef);
+            m_pendingDef.clear();
+        }
+        return true;
+    }
+
+    bool CloseBracket(char bracket) {
+        CloseDefs();
+        if (!m_open.empty()) {
+            if (!m_protos.empty() && m_protos.back().bodyLevel == m_open.size() && !CloseProto())
+                return false;
+            m_open.pop_back();
+        }
+        if (m_pendingIsExtern && bracket == ']')
+            m_pendingProto.clear();
+        return true;
+    }
+
+    // The DEF names whose node closes here may be used again.
+    void CloseDefs() {
+        while (!m_defsByLevel.empty() && m_defsByLevel.back().first >= m_open.size()) {
+            const auto def = m_openDefs.find(m_defsByLevel.back().second);
+            if (def != m_openDefs.end() && def->second == m_defsByLevel.back().first)
+                m_openDefs.erase(def);
+            m_defsByLevel.pop_back();
         }
     }
-    return scan;
+
+    // A PROTO's body ends: what an instance of it makes is known from here on.
+    bool CloseProto() {
+        const ProtoFrame done = m_protos.back();
+        m_protos.pop_back();
+        m_protoNodes[done.name] = done.nodes;
+        m_protoDepth[done.name] =
+            done.deepest > done.bodyLevel + 1 ? done.deepest - done.bodyLevel - 1 : 0;
+        Count(done.nodes);  // Coin makes the declaration's nodes once, too
+        return Reach(done.deepest);
+    }
+
+    bool AfterToken(std::string_view word) {
+        m_lastWord = word;
+        if (!m_pendingDef.empty() && ++m_pendingDefAge > 2)
+            m_pendingDef.clear();  // no node right after the name: not a DEF Coin would read
+        if (m_scan.nodes > m_maxNodes)
+            return Refuse("it makes more than " + std::to_string(m_maxNodes) + " nodes");
+        return true;
+    }
+
+    void Count(std::int64_t n) {
+        std::int64_t& into = m_protos.empty() ? m_scan.nodes : m_protos.back().nodes;
+        into = SaturatingAdd(into, n);
+    }
+
+    // Records that nesting reached level; refuses the world once that is too deep.
+    bool Reach(std::size_t level) {
+        m_scan.deepestNesting = static_cast<int>(std::min<std::size_t>(
+            std::max<std::size_t>(static_cast<std::size_t>(m_scan.deepestNesting), level),
+            INT32_MAX));
+        if (!m_protos.empty())
+            m_protos.back().deepest = std::max(m_protos.back().deepest, level);
+        if (m_scan.deepestNesting <= m_maxNesting)
+            return true;
+        return Refuse("it nests deeper than " + std::to_string(m_maxNesting) + " levels");
+    }
+
+    bool Refuse(std::string problem) {
+        m_scan.problem = std::move(problem);
+        return false;
+    }
+
+    const int m_maxNesting;
+    const std::int64_t m_maxNodes;
+    WorldScan m_scan;
+
+    std::vector<ProtoFrame> m_protos;
+    std::map<std::string, std::int64_t, std::less<>> m_protoNodes;
+    std::map<std::string, std::size_t, std::less<>> m_protoDepth;  // levels below the root's braces
+    std::vector<char> m_open;  // the brackets open at this point
+
+    // DEF names whose node is still open, with the level of its braces: a USE of one of them
+    // would make the node its own descendant, which Coin follows round for ever.
+    std::map<std::string, std::size_t, std::less<>> m_openDefs;
+    std::vector<std::pair<std::size_t, std::string>> m_defsByLevel;
+    std::string m_pendingDef;  // a DEF name waiting for its node's type and braces
+    int m_pendingDefAge = 0;
+
+    Expect m_expect = Expect::Nothing;
+    std::string m_pendingProto;  // a PROTO whose interface or body has not opened yet
+    bool m_pendingIsExtern = false;
+    std::string_view m_lastWord;  // the word right before this token, if it was one
+};
+
+}  // namespace
+
+WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes) {
+    return WorldScanner(maxNesting, maxNodes).Scan(text);
 }
 
 }  // namespace vrmlview

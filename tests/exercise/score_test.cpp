@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "params/crane_limits.h"
+
 namespace {
 
 // A row of tick n (time 0.06 n) with the trolley at `trolley`, its drive at `speed` and the
@@ -124,7 +126,7 @@ TEST(ScoreRun, StopAndSettleFailures) {
 
 TEST(ScoreRun, DriveLimitsAndARunawayArePenalised) {
     auto rows = TrolleyRun(61.5, {0.5, 0.0}, {0.0, 0.0, 0.0, 0.0});
-    rows[3].trace.hoistLength = 6.0;
+    rows[3].trace.hoistLength = kMinHoistLength;
     rows[3].trace.loadY = std::numeric_limits<double>::quiet_NaN();
     const Score s = ScoreRun(StopExercise(), rows);
     ASSERT_EQ(s.penalties.size(), 3u);

@@ -9,30 +9,13 @@
 
 #include "exercise/slow_down_setting.h"
 #include "params/crane_parameters.h"
+#include "params/memory_store.h"
 #include "params/settings_store.h"
 #include "sim/clock_tick.h"
 #include "sim/crane_data.h"
 #include "sim/trace_row.h"
 
 namespace {
-
-class EmptyStore : public SettingsStore {
-public:
-    std::string GetString(const std::string&, const std::string&, const std::string& d) override {
-        return d;
-    }
-    std::uint32_t GetInt(const std::string&, const std::string&, std::uint32_t d) override {
-        return d;
-    }
-    bool WriteString(const std::string&, const std::string&, const std::string&) override {
-        return true;
-    }
-    bool WriteInt(const std::string& section, const std::string& key, std::int32_t v) override {
-        written = section + "/" + key + "=" + std::to_string(v);
-        return true;
-    }
-    std::string written;
-};
 
 bool RowFinite(const TraceRow& r) {
     const double values[] = {r.length, r.trolley, r.wagon, r.swing, r.skew,       r.loadX,
@@ -48,11 +31,11 @@ bool RowFinite(const TraceRow& r) {
 // slider at `slider` degrees.
 struct FullStickRun {
     FullStickRun(bool zones, std::int32_t slider) : zones(zones) {
-        EmptyStore store;
+        MemoryStore store;
         LoadCraneParameters(store);
         params = theCraneParameters;
         SetLoadCgZText(params, clock, "0");
-        SetLoadMassText(params, clock, "25000");
+        SetLoadMassText(params, clock, kDefaultMassText);
         stick.x = -3;
         stick.y = 3;
         stick.slider = slider;
@@ -65,7 +48,7 @@ struct FullStickRun {
                 input =
                     ApplySlowDownZones(input, *drives, TrolleyRating(params), HoistRating(params));
         }
-        ClockTick(params, data, clock, input);
+        ClockTick(params, data, nullptr, nullptr, clock, input);
         return TraceRowOf(++tick, clock.simTime, *data.state);
     }
     bool zones;
@@ -90,9 +73,9 @@ bool RunFinite(FullStickRun& run, std::int64_t ticks, double& trolleyArrival,
             ADD_FAILURE() << "not finite at tick " << row.tick;
             return false;
         }
-        if (trolleyArrival < 0 && row.trolley <= -62.0)
+        if (trolleyArrival < 0 && row.trolley <= -kTrolleyEndStop)
             trolleyArrival = previousTrolley - row.trolley;
-        if (hoistArrival < 0 && row.hoistLength <= 6.0)
+        if (hoistArrival < 0 && row.hoistLength <= kMinHoistLength)
             hoistArrival = previousHoist - row.hoistLength;
         previousTrolley = row.trolley;
         previousHoist = row.hoistLength;
@@ -140,8 +123,8 @@ TEST(SlowDownZones, CutOnlyWhatDrivesTowardALimitTooFast) {
     // Ratings of 4 m/s and 1 m/s2 for the trolley, 2 m/s and 1 m/s2 for the hoist.
     const DriveRating trolley{0.24, 0.0036};
     const DriveRating hoist{0.12, 0.0036};
-    const double nearPlus = 3.0 * AllowedSpeedToLimit(62.0 - 60.0, trolley);
-    const double nearHoist = 6.0 * AllowedSpeedToLimit(7.0 - 6.0, hoist);
+    const double nearPlus = 3.0 * AllowedSpeedToLimit(kTrolleyEndStop - 60.0, trolley);
+    const double nearHoist = 6.0 * AllowedSpeedToLimit(7.0 - kMinHoistLength, hoist);
     struct Case {
         const char* what;
         double x, y;
@@ -155,7 +138,7 @@ TEST(SlowDownZones, CutOnlyWhatDrivesTowardALimitTooFast) {
         {"near +62, driving away", 0.0, 0.5, {60.0, 25.0}, 0.0, 0.5},
         {"near 6 m, hoisting in", -1.0, 0.0, {0.0, 7.0}, -nearHoist, 0.0},
         {"near 6 m, paying out", 1.0, 0.0, {0.0, 7.0}, 1.0, 0.0},
-        {"at the end stop", 0.0, -1.0, {62.0, 25.0}, 0.0, 0.0},
+        {"at the end stop", 0.0, -1.0, {kTrolleyEndStop, 25.0}, 0.0, 0.0},
     };
     for (const Case& c : cases) {
         OperatorInput in;
@@ -191,10 +174,14 @@ TEST(SlowDownZones, RatingsComeFromTheDriveParameters) {
 }
 
 TEST(SlowDownSetting, OffUnlessTheKeyIsOne) {
-    EmptyStore store;
+    MemoryStore store;
     EXPECT_FALSE(LoadSlowDownZones(store));
     ASSERT_TRUE(SaveSlowDownZones(store, true));
-    EXPECT_EQ(store.written, "Drive Limits/SLOWDOWN=1");
+    const MemoryStore::Value* saved = store.Find("Drive Limits", "SLOWDOWN");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_FALSE(saved->isText);
+    EXPECT_EQ(saved->number, 1u);
+    EXPECT_TRUE(LoadSlowDownZones(store));
 }
 
 }  // namespace

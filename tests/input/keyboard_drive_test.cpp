@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "input/keyboard_drive.h"
-#include "sim/clock_tick.h"
+#include "params/crane_limits.h"
+#include "sim/operator_input.h"
 
 namespace {
 
@@ -80,11 +81,11 @@ TEST(KeyboardDrive, SkewKeysStepTheSliderWithinItsRange) {
     EXPECT_EQ(TakeSkewSteps(keys, 5), 5);  // taken once
     for (int i = 0; i < 4; ++i)
         PressDriveKey(keys, DriveKey::kSkewLeft, false);
-    EXPECT_EQ(TakeSkewSteps(keys, -8), -10);
+    EXPECT_EQ(TakeSkewSteps(keys, -8), -kSkewSliderLimit);
     // Upward the same: the slider ends at 10 however many steps are pending.
     for (int i = 0; i < 4; ++i)
         PressDriveKey(keys, DriveKey::kSkewRight, false);
-    EXPECT_EQ(TakeSkewSteps(keys, 8), 10);
+    EXPECT_EQ(TakeSkewSteps(keys, 8), kSkewSliderLimit);
     // A skew key holds no axis.
     OperatorInput input;
     ApplyDriveKeys(keys, input);

@@ -30,6 +30,16 @@ inline math::matrixT RestingLoadPoints() {
         3, {{-0.4, -2.675, 20.5}, {0.4, -2.775, 20.5}, {0.4, 2.775, 20.5}, {-0.4, 2.675, 20.5}});
 }
 
+// The cabling the worked examples use: wagon anchors 1.3 m apart along the travel, 5.78 m (cables
+// 2 and 3) and 5.38 m (cables 1 and 4) across.
+inline CraneParameters TestCabling() {
+    CraneParameters p{};
+    p.a12 = 1.3;
+    p.a23 = 5.78;
+    p.a14 = 5.38;
+    return p;
+}
+
 // A manager that gives its browser back when it goes, so that a test leaks nothing (the
 // process-wide manager never does).
 class ReleasingManager : public CEAISampleManager {
@@ -45,12 +55,10 @@ struct ConnectedScene {
     RecordingControl control{&browser};
     RecordingSite site{&control};
     CEAISampleManager manager;
+    CraneParameters cabling = TestCabling();
     long bstrsBefore = com::LiveBstrCount();
 
     ConnectedScene() {
-        theCraneParameters.a12 = 1.3;
-        theCraneParameters.a23 = 5.78;
-        theCraneParameters.a14 = 5.38;
         manager.Initialize(&site, nullptr);
         browser.ClearCalls();
     }
@@ -65,7 +73,7 @@ struct ConnectedScene {
         manager.UpdateContainer(orientation, Columns(3, {{1.0, 2.0, 19.0}}),
                                 Columns(3, {{0.0, 0.0, 0.5}}));
         manager.UpdateTrolley(trolleyPos, wagonPos, wagonShift);
-        manager.UpdateCables(trolleyPos, wagonPos, loadPoints, wagonShift);
+        manager.UpdateCables(cabling, trolleyPos, wagonPos, loadPoints, wagonShift);
     }
 };
 

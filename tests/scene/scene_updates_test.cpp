@@ -135,7 +135,7 @@ TEST(SceneUpdates, WagonsAtRestSitAtTheTrolleysOrigin) {
 
 TEST(SceneUpdates, WorkedCableExample) {
     ConnectedScene scene;
-    scene.manager.UpdateCables(0.0f, 0.0f, recording::RestingLoadPoints(), 0.0f);
+    scene.manager.UpdateCables(scene.cabling, 0.0f, 0.0f, recording::RestingLoadPoints(), 0.0f);
     const std::vector<float> scale = SentValue(scene, "Cable1", "scale");
     const std::vector<float> rotation = SentValue(scene, "Cable1", "rotation");
     ASSERT_EQ(scale.size(), 3u);
@@ -157,7 +157,7 @@ TEST(SceneUpdates, CableSquaresAndSumsAreTakenInDouble) {
     points(0, 1) = 0.0;
     points(1, 1) = -2.93;
     points(2, 1) = 19.7;
-    scene.manager.UpdateCables(0.0f, 0.0f, points, 0.0f);
+    scene.manager.UpdateCables(scene.cabling, 0.0f, 0.0f, points, 0.0f);
     const std::vector<float> scale = SentValue(scene, "Cable2", "scale");
     const std::vector<float> rotation = SentValue(scene, "Cable2", "rotation");
     ASSERT_EQ(scale.size(), 3u);
@@ -176,7 +176,7 @@ TEST(SceneUpdates, CablesHangFromTheirWagonsUpperEnds) {
                                             {t + w + 0.65, s - 2.89, 20.0},
                                             {t - w + 0.65, s + 2.89, 20.0},
                                             {t - w - 0.65, s + 2.69, 20.0}});
-    scene.manager.UpdateCables(trolley, wagon, below, shift);
+    scene.manager.UpdateCables(scene.cabling, trolley, wagon, below, shift);
     for (const char* cable : {"Cable1", "Cable2", "Cable3", "Cable4"}) {
         const std::vector<float> rotation = SentValue(scene, cable, "rotation");
         ASSERT_EQ(rotation.size(), 4u) << cable;
@@ -185,6 +185,38 @@ TEST(SceneUpdates, CablesHangFromTheirWagonsUpperEnds) {
         EXPECT_EQ(rotation[3], 0.0f) << cable;
         EXPECT_EQ(SentValue(scene, cable, "scale"), (std::vector<float>{24.75f, 24.75f, 24.75f}))
             << cable;
+    }
+}
+
+// The upper ends follow the cabling passed in: under the same lower ends, anchors 0.2 m further
+// apart along the travel lean each wagon's cables 0.1 m outward, and a layout 0.2 m wider across
+// leans them 0.1 m sideways, each cable toward its own side.
+TEST(SceneUpdates, CablesHangFromTheCablingPassedIn) {
+    struct Widening {
+        const char* name;
+        double CraneParameters::*distance;
+        float dx[4];   // cable n's upper end less its lower end, along the travel
+        float ndy[4];  // minus the same across (the rotation axis's x)
+    };
+    const Widening widenings[] = {
+        {"a12", &CraneParameters::a12, {-0.1f, 0.1f, 0.1f, -0.1f}, {0, 0, 0, 0}},
+        {"a14", &CraneParameters::a14, {0, 0, 0, 0}, {0.1f, 0, 0, -0.1f}},
+        {"a23", &CraneParameters::a23, {0, 0, 0, 0}, {0, 0.1f, -0.1f, 0}},
+    };
+    const math::matrixT below = Columns(
+        3, {{-0.65, -2.69, 20.0}, {0.65, -2.89, 20.0}, {0.65, 2.89, 20.0}, {-0.65, 2.69, 20.0}});
+    for (const Widening& w : widenings) {
+        ConnectedScene scene;
+        CraneParameters wider = scene.cabling;
+        wider.*w.distance += 0.2;
+        scene.manager.UpdateCables(wider, 0.0f, 0.0f, below, 0.0f);
+        const char* cables[4] = {"Cable1", "Cable2", "Cable3", "Cable4"};
+        for (int c = 0; c < 4; ++c) {
+            const std::vector<float> rotation = SentValue(scene, cables[c], "rotation");
+            ASSERT_EQ(rotation.size(), 4u) << w.name << " " << cables[c];
+            EXPECT_NEAR(rotation[0], w.ndy[c], 1e-6) << w.name << " " << cables[c];
+            EXPECT_NEAR(rotation[1], w.dx[c], 1e-6) << w.name << " " << cables[c];
+        }
     }
 }
 
@@ -206,7 +238,7 @@ TEST_P(VerticalCable, ScaleAndAngle) {
     points(0, 0) = -0.65;
     points(1, 0) = -2.69;
     points(2, 0) = c.lowerZ;
-    scene.manager.UpdateCables(0.0f, 0.0f, points, 0.0f);
+    scene.manager.UpdateCables(scene.cabling, 0.0f, 0.0f, points, 0.0f);
     EXPECT_EQ(SentValue(scene, "Cable1", "scale"),
               (std::vector<float>{c.expectedScale, c.expectedScale, c.expectedScale}));
     const std::vector<float> rotation = SentValue(scene, "Cable1", "rotation");
@@ -267,7 +299,8 @@ TEST(SceneUpdates, BeforeConnectingTheUpdatesReadAndSendNothing) {
     const math::axis_angle orientation{0, 0, 1, 0};
     EXPECT_NO_THROW(manager.UpdateContainer(orientation, math::matrixT(1, 1), math::matrixT(1, 1)));
     EXPECT_NO_THROW(manager.UpdateTrolley(10.0f, 0.0f, 0.0f));
-    EXPECT_NO_THROW(manager.UpdateCables(10.0f, 0.0f, math::matrixT(1, 1), 0.0f));
+    EXPECT_NO_THROW(
+        manager.UpdateCables(recording::TestCabling(), 10.0f, 0.0f, math::matrixT(1, 1), 0.0f));
     EXPECT_FALSE(manager.IsConnected());
     EXPECT_EQ(com::LiveBstrCount(), bstrs);
 }
@@ -284,7 +317,7 @@ TEST(SceneUpdates, AfterAFailedConnectionNothingIsSent) {
         ASSERT_FALSE(failed.Initialize(&scene.site, nullptr));
         EXPECT_FALSE(failed.IsConnected());
         failed.UpdateTrolley(10.0f, 0.0f, 0.0f);
-        failed.UpdateCables(10.0f, 0.0f, recording::RestingLoadPoints(), 0.0f);
+        failed.UpdateCables(scene.cabling, 10.0f, 0.0f, recording::RestingLoadPoints(), 0.0f);
         EXPECT_TRUE(scene.browser.Calls().empty());
         EXPECT_EQ(scene.browser.refCount, references);
     }
@@ -337,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SceneUpdates, TooFewLoadPointColumnsRaiseBeforeThatCableIsSent) {
     ConnectedScene scene;
     const math::matrixT twoCables = Columns(3, {{-0.4, -2.675, 20.5}, {0.4, -2.775, 20.5}});
-    EXPECT_THROW(scene.manager.UpdateCables(0.0f, 0.0f, twoCables, 0.0f), math::matrix_error);
+    EXPECT_THROW(scene.manager.UpdateCables(scene.cabling, 0.0f, 0.0f, twoCables, 0.0f),
+                 math::matrix_error);
     std::vector<std::string> nodes;
     for (const Call& call : scene.browser.CallsOf(CallKind::kLookUpNode))
         nodes.push_back(call.node);
@@ -347,7 +381,7 @@ TEST(SceneUpdates, TooFewLoadPointColumnsRaiseBeforeThatCableIsSent) {
 
 TEST(SceneUpdates, TooFewLoadPointRowsRaiseBeforeAnythingIsSent) {
     ConnectedScene scene;
-    EXPECT_THROW(scene.manager.UpdateCables(0.0f, 0.0f, math::matrixT(2, 4), 0.0f),
+    EXPECT_THROW(scene.manager.UpdateCables(scene.cabling, 0.0f, 0.0f, math::matrixT(2, 4), 0.0f),
                  math::matrix_error);
     EXPECT_TRUE(scene.browser.Calls().empty());
 }

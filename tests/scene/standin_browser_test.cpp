@@ -27,7 +27,8 @@ protected:
         manager.UpdateContainer(orientation, recording::Columns(3, {{1.0, 2.0, 19.0}}),
                                 recording::Columns(3, {{0.0, 0.0, 0.5}}));
         manager.UpdateTrolley(10.0f, 0.5f, 0.25f);
-        manager.UpdateCables(10.0f, 0.5f, recording::RestingLoadPoints(), 0.25f);
+        manager.UpdateCables(recording::TestCabling(), 10.0f, 0.5f, recording::RestingLoadPoints(),
+                             0.25f);
     }
     int initsBefore = 0;
 };

@@ -14,6 +14,7 @@
 #include "math/matrix.h"
 #include "math/rotation.h"
 #include "params/crane_parameters.h"
+#include "params/persisted_parameters.h"
 #include "scene/browser/eai_objects.h"
 #include "scene/browser/vrml_browser_widget.h"
 #include "scene/scene_manager.h"
@@ -158,7 +159,7 @@ TEST_F(CraneWorld, SceneManagerDrivesTheWidget) {
         loadPoints(2, c) = 20.5;
     loadPoints(0, 0) = -0.4;
     loadPoints(1, 0) = -2.675;
-    theSceneManager.UpdateCables(0.0f, 0.0f, loadPoints, 0.0f);
+    theSceneManager.UpdateCables(DefaultCraneParameters(), 0.0f, 0.0f, loadPoints, 0.0f);
     EXPECT_NEAR(Vec3f("Cable1", "scale")[0], 24.25126f, 1e-4);
     // Its rotation turns +z onto the cable, d = (-0.25, -0.015, 25).
     SbVec3f turned;
@@ -188,9 +189,9 @@ TEST_P(CableLayout, DrawnCablesRunFromTheAnchorsToTheLoad) {
         loadPoints(2, c) = 19.66350625 + 0.72;
     }
     theSceneManager.UpdateTrolley(trolleyPos, wagonPos, wagonShift);
-    theSceneManager.UpdateCables(trolleyPos, wagonPos, loadPoints, wagonShift);
+    const CraneParameters p = DefaultCraneParameters();
+    theSceneManager.UpdateCables(p, trolleyPos, wagonPos, loadPoints, wagonShift);
 
-    const auto& p = theCraneParameters;
     const double upper[4][2] = {{trolleyPos + wagonPos - 0.5 * p.a12, wagonShift - 0.5 * p.a14},
                                 {trolleyPos + wagonPos + 0.5 * p.a12, wagonShift - 0.5 * p.a23},
                                 {trolleyPos - wagonPos + 0.5 * p.a12, wagonShift + 0.5 * p.a23},
@@ -200,14 +201,14 @@ TEST_P(CableLayout, DrawnCablesRunFromTheAnchorsToTheLoad) {
         const SbVec3f top = CraneFramePoint(names[c], SbVec3f(0, 0, 0));
         EXPECT_NEAR(top[0], upper[c][0], 1e-3) << names[c];
         EXPECT_NEAR(top[1], upper[c][1], 1e-3) << names[c];
-        EXPECT_NEAR(top[2], 45.5, 1e-3) << names[c];
+        EXPECT_NEAR(top[2], kAnchorHeight, 1e-3) << names[c];
 
         const SbVec3f lower(static_cast<float>(loadPoints(0, c)),
                             static_cast<float>(loadPoints(1, c)),
                             static_cast<float>(loadPoints(2, c)));
-        SbVec3f along =
-            SbVec3f(static_cast<float>(upper[c][0]), static_cast<float>(upper[c][1]), 45.5f) -
-            lower;
+        SbVec3f along = SbVec3f(static_cast<float>(upper[c][0]), static_cast<float>(upper[c][1]),
+                                static_cast<float>(kAnchorHeight)) -
+                        lower;
         along.normalize();
         const SbVec3f expectedEnd = lower + along * 0.75f;
         const SbVec3f end = CraneFramePoint(names[c], SbVec3f(0, 0, -1));

@@ -12,25 +12,16 @@ namespace {
 
 using simtest::kDt;
 
-// A layout whose upper anchors stand straight above the lower attachments.
-CraneParameters VerticalLayout() {
-    CraneParameters p = simtest::DefaultParameters();
-    p.a12 = p.c12;
-    p.a23 = p.c23;
-    p.a14 = p.c14;
-    return p;
-}
-
 // The load centred below the trolley, unturned, hanging so that every cable is stretched by
 // `stretch`, with a zero stretch rate (the geometry evaluated twice).
 struct CentredLoad : simtest::InitialisedCrane {
-    explicit CentredLoad(double stretch, CraneParameters p = VerticalLayout())
+    explicit CentredLoad(double stretch, CraneParameters p = simtest::VerticalLayout())
         : InitialisedCrane(p) {
         for (std::uint32_t i = 0; i < 3; ++i) {
             state.angles(i, 0) = 0;
         }
         state.loadPos(1, 0) = 0;
-        state.loadPos(2, 0) = 45.5 - (25 + stretch) - 1.22;
+        state.loadPos(2, 0) = kAnchorHeight - (25 + stretch) - 1.22;
         UpdateCableForces(state, params, kDt);
         UpdateCableForces(state, params, kDt);
     }
@@ -118,7 +109,7 @@ TEST(CableForces, WagonShiftMovesEveryAnchorSideways) {
     for (std::uint32_t j = 0; j < 4; ++j) {
         EXPECT_EQ(load.state.topPoints(0, j), expected(0, j));
         EXPECT_NEAR(load.state.topPoints(1, j), expected(1, j) + 0.3, 1e-15);
-        EXPECT_EQ(load.state.topPoints(2, j), 45.5);
+        EXPECT_EQ(load.state.topPoints(2, j), kAnchorHeight);
         // The load is pulled toward the shift.
         EXPECT_GT(load.state.cableForces(1, j), 0.0);
     }

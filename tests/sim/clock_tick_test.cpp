@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "params/number_text.h"
 #include "sim/clock_tick.h"
 #include "sim/simulation_step.h"
 #include "sim_test_support.h"
@@ -86,13 +87,7 @@ CraneParameters WithAllControllers() {
     return params;
 }
 
-class ClockTickMapping : public ::testing::TestWithParam<MappingRow> {
-protected:
-    void SetUp() override { theMainDialog = &dialog; }
-    void TearDown() override { theMainDialog = nullptr; }
-
-    simtest::RecordingDialog dialog;
-};
+class ClockTickMapping : public ::testing::TestWithParam<MappingRow> {};
 
 TEST_P(ClockTickMapping, GivesTheStepItsCommands) {
     const MappingRow& row = GetParam();
@@ -105,7 +100,8 @@ TEST_P(ClockTickMapping, GivesTheStepItsCommands) {
     }
 }
 
-// The tick runs the step with those commands, 3 sub-steps of 0.02 s, and counts 0.06 s on.
+// The tick runs the step with those commands, 3 sub-steps of 0.02 s, and counts 0.06 s on; the
+// step's read-outs and then the time go to the dialog the tick is given.
 TEST_P(ClockTickMapping, RunsTheStepAsADirectCallWould) {
     const MappingRow& row = GetParam();
     constexpr int kTicks = 4;
@@ -113,19 +109,23 @@ TEST_P(ClockTickMapping, RunsTheStepAsADirectCallWould) {
     CraneParameters params = WithAllControllers();
     CraneData ticked;
     SimulationClock clock;
+    simtest::RecordingDialog tickDialog;
     const OperatorInput input = InputOf(row);
     for (int tick = 0; tick < kTicks; ++tick) {
-        ClockTick(params, ticked, clock, input);
+        ClockTick(params, ticked, nullptr, &tickDialog, clock, input);
     }
     EXPECT_EQ(clock.simTime, 0.06 + 0.06 + 0.06 + 0.06);
-    EXPECT_EQ(dialog.fields[kReadoutSimulationTime], "  0.24");
+    EXPECT_EQ(tickDialog.fields[kReadoutSimulationTime], "  0.24");
 
     CraneData stepped;
+    simtest::RecordingDialog stepDialog;
     for (int tick = 0; tick < kTicks; ++tick) {
-        SimulationStep(params, stepped, 0.02, 3, row.hoistCommand, row.trolleyCommand, row.buttons,
-                       row.skewCommand);
+        SimulationStep(params, stepped, nullptr, &stepDialog, 0.02, 3, row.hoistCommand,
+                       row.trolleyCommand, row.buttons, row.skewCommand);
+        stepDialog.SetFieldText(kReadoutSimulationTime, FormatFixed(0.06 * (tick + 1), 6, 2));
     }
     EXPECT_EQ(Snapshot(*ticked.state), Snapshot(*stepped.state));
+    EXPECT_EQ(tickDialog.writes, stepDialog.writes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ClockTickMapping, ::testing::ValuesIn(kMappingRows));
@@ -139,8 +139,8 @@ TEST(ClockTick, SkewCommandAndButtonsEachMoveTheCrane) {
     auto run = [&row, &params](const std::int32_t* buttons, double skew) {
         CraneData data;
         for (int tick = 0; tick < 4; ++tick) {
-            SimulationStep(params, data, 0.02, 3, row.hoistCommand, row.trolleyCommand, buttons,
-                           skew);
+            SimulationStep(params, data, nullptr, nullptr, 0.02, 3, row.hoistCommand,
+                           row.trolleyCommand, buttons, skew);
         }
         return Snapshot(*data.state);
     };
@@ -151,7 +151,9 @@ TEST(ClockTick, SkewCommandAndButtonsEachMoveTheCrane) {
 
 class ClockTickInput : public ::testing::Test {
 protected:
-    void Tick(const OperatorInput& input) { ClockTick(params, data, clock, input); }
+    void Tick(const OperatorInput& input) {
+        ClockTick(params, data, nullptr, nullptr, clock, input);
+    }
 
     CraneParameters params = simtest::DefaultParameters();
     CraneData data;

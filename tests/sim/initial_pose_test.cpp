@@ -44,7 +44,7 @@ TEST(InitialPose, CableLayoutAndAttachmentsFollowTheCabling) {
     for (std::uint32_t n = 0; n < 4; ++n) {
         EXPECT_NEAR(s.topPoints(0, n), topX[n], 1e-14) << n;
         EXPECT_NEAR(s.topPoints(1, n), topY[n], 1e-14) << n;
-        EXPECT_EQ(s.topPoints(2, n), 45.5);
+        EXPECT_EQ(s.topPoints(2, n), kAnchorHeight);
         EXPECT_NEAR(s.attachLocal(0, n), attachX[n], 1e-15) << n;
         EXPECT_NEAR(s.attachLocal(1, n), attachY[n], 1e-15) << n;
         EXPECT_NEAR(s.attachLocal(2, n), 0.72, 1e-15) << n;
@@ -147,7 +147,7 @@ TEST(InitialPose, GivenPoseIsWhereInitialisationStarts) {
     pose.skew = 0.0;
     data.initialPose = pose;
     const std::int32_t buttons[4] = {0, 0, 0, 0};
-    SimulationStep(params, data, simtest::kDt, 0, 0.0f, 0.0f, buttons, 0.0);
+    SimulationStep(params, data, nullptr, nullptr, simtest::kDt, 0, 0.0f, 0.0f, buttons, 0.0);
     CraneState& s = *data.state;
     EXPECT_EQ(s.trolleyPos, -20.0);
     EXPECT_EQ(s.hoistLength, 12.0);

@@ -21,14 +21,6 @@ void SetVector(math::matrixT& m, double x, double y, double z) {
     m(2, 0) = z;
 }
 
-CraneParameters VerticalLayout() {
-    CraneParameters p = simtest::DefaultParameters();
-    p.a12 = p.c12;
-    p.a23 = p.c23;
-    p.a14 = p.c14;
-    return p;
-}
-
 constexpr SimulationModel kClassic = SimulationModel::kClassic;
 constexpr SimulationModel kStable = SimulationModel::kStable;
 
@@ -73,12 +65,8 @@ TEST_P(LoadDynamics, OnSlackCablesTheLoadFallsWithGravityLessDamping) {
 
 // Vertical cables, the load centred and unturned, its mass matching the cables' pull.
 struct BalancedLoad : simtest::InitialisedCrane {
-    BalancedLoad() : InitialisedCrane(VerticalLayout()) {
-        SetVector(state.angles, 0, 0, 0);
-        state.loadPos(1, 0) = 0;
-        UpdateCableForces(state, params, kDt);
-        UpdateCableForces(state, params, kDt);
-        state.simMass = state.totalForce(2, 0) / kGravity;
+    BalancedLoad() : InitialisedCrane(simtest::VerticalLayout()) {
+        simtest::BalanceHangingLoad(state, params);
     }
 };
 

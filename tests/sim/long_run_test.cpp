@@ -75,7 +75,6 @@ TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
     CraneData data;
     UseAllControllersReleased(params);
     CountingDialog dialog;
-    theMainDialog = &dialog;
 
     constexpr std::int64_t kTicks = 1000000;
     constexpr std::int64_t kSlackStart = 500050;  // stiffness 0 from here ...
@@ -112,8 +111,8 @@ TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
         if (tick == 405500) {
             UseAllControllersReleased(params);
         }
-        SimulationStep(params, data, kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons,
-                       c.skewCommand);
+        SimulationStep(params, data, nullptr, &dialog, kDt, kSubsteps, c.hoistCommand,
+                       c.trolleyCommand, c.buttons, c.skewCommand);
 
         CraneState& s = *data.state;
         longestCable = std::max(longestCable, s.hoistLength);
@@ -132,7 +131,7 @@ TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
     // A final reset returns exactly to the initial pose.
     data.stateInitialised = false;
     const std::int32_t released[4] = {0, 0, 0, 0};
-    SimulationStep(params, data, kDt, 0, 0.0f, 0.0f, released, 0.0);
+    SimulationStep(params, data, nullptr, nullptr, kDt, 0, 0.0f, 0.0f, released, 0.0);
     CraneState& s = *data.state;
     simtest::InitialisedCrane fresh(params);
     for (std::uint32_t i = 0; i < 3; ++i) {
@@ -144,7 +143,6 @@ TEST(SimulationLongRun, MillionTicksWithControllersResetsAndARunawayStint) {
     for (double h : data.skewEstimator.history) {
         EXPECT_EQ(h, fresh.state.angles(2, 0));
     }
-    theMainDialog = nullptr;
 }
 
 }  // namespace

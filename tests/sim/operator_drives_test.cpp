@@ -105,12 +105,12 @@ TEST(OperatorDrives, TrolleyStopsAtTheEndsWhileItsSpeedStays) {
     crane.state.trolleyDrivePos = 61.9;
     crane.state.trolleySpeed = 0.3;
     UpdateOperatorDrives(crane.state, crane.params, 0.0f, -0.3f, kReleased);
-    EXPECT_EQ(crane.state.trolleyDrivePos, 62.0);
+    EXPECT_EQ(crane.state.trolleyDrivePos, kTrolleyEndStop);
     EXPECT_GT(crane.state.trolleySpeed, 0.29);
     crane.state.trolleyDrivePos = -61.9;
     crane.state.trolleySpeed = -0.3;
     UpdateOperatorDrives(crane.state, crane.params, 0.0f, 0.3f, kReleased);
-    EXPECT_EQ(crane.state.trolleyDrivePos, -62.0);
+    EXPECT_EQ(crane.state.trolleyDrivePos, -kTrolleyEndStop);
 }
 
 TEST(OperatorDrives, HoistNeverGoesBelowSixAndHasNoUpperLimit) {
@@ -118,7 +118,7 @@ TEST(OperatorDrives, HoistNeverGoesBelowSixAndHasNoUpperLimit) {
     crane.state.hoistLength = 6.005;
     crane.state.hoistSpeed = -0.5;
     UpdateOperatorDrives(crane.state, crane.params, -0.5f, 0.0f, kReleased);
-    EXPECT_EQ(crane.state.hoistLength, 6.0);
+    EXPECT_EQ(crane.state.hoistLength, kMinHoistLength);
     EXPECT_EQ(crane.state.hoistSpeed, -0.5);
     crane.state.hoistLength = 500;
     crane.state.hoistSpeed = 0.5;

@@ -1,5 +1,5 @@
-// Shared set-up of the crane model tests: default parameters, a freshly initialised state, and a
-// main window that records the read-outs.
+// Shared set-up of the crane model tests: default parameters, a freshly initialised state, a
+// load hanging in balance, a main window that records the read-outs and a scene of one's own.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "params/crane_limits.h"
 #include "params/crane_parameters.h"
 #include "params/persisted_parameters.h"
+#include "scene/scene_manager.h"
+#include "scene/standin_browser.h"
+#include "sim/cable_forces.h"
 #include "sim/clock_tick.h"
 #include "sim/crane_data.h"
 #include "sim/crane_state.h"
 #include "sim/initialise_crane_state.h"
+#include "sim/load_dynamics.h"
 #include "sim/readouts.h"
 #include "sim/skew_estimator.h"
 #include "sim/wagon_drive.h"
@@ -34,8 +39,53 @@ public:
     std::vector<std::pair<int, std::string>> writes;
 };
 
+// A scene manager of its own, connected to a stand-in browser that keeps the last value sent to
+// each field; it gives its browser back when it goes.
+class StandinScene : public CEAISampleManager {
+public:
+    StandinScene() { Initialize(&m_world, nullptr); }
+    ~StandinScene() override {
+        if (m_browser) {
+            m_browser->Release();
+        }
+        Uninitialize();
+    }
+    StandinScene(const StandinScene&) = delete;
+    StandinScene& operator=(const StandinScene&) = delete;
+
+    std::vector<float> Field(const char* node, const char* field) const {
+        return m_world.FieldValue(node, field);
+    }
+    long Sends() const { return m_world.SendCount(); }
+
+private:
+    standin::StandinBrowser m_world;
+};
+
 // The parameter set as start-up leaves it with an empty store and the main window's load fields.
 inline CraneParameters DefaultParameters() { return DefaultCraneParameters(); }
+
+// p with its upper anchors straight above the lower attachments: a centred, unturned load hangs
+// on four vertical cables.
+inline CraneParameters VerticalLayout(CraneParameters p = DefaultParameters()) {
+    p.a12 = p.c12;
+    p.a23 = p.c23;
+    p.a14 = p.c14;
+    return p;
+}
+
+// Centres the load under the trolley, unturned, and gives it the mass its cables carry there (the
+// geometry evaluated twice, so that the stretch rate is zero): on a vertical layout it then hangs
+// in balance.
+inline void BalanceHangingLoad(CraneState& state, const CraneParameters& params) {
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        state.angles(i, 0) = 0;
+    }
+    state.loadPos(1, 0) = 0;
+    UpdateCableForces(state, params, kDt);
+    UpdateCableForces(state, params, kDt);
+    state.simMass = state.totalForce(2, 0) / kGravity;
+}
 
 // A crane state initialised with the given parameters.
 struct InitialisedCrane {
@@ -71,7 +121,8 @@ inline StepCommands BusyOperator(std::int64_t tick) {
     c.buttons[1] = static_cast<std::int32_t>((tick / 333) % 2);
     c.buttons[2] = 0;
     c.buttons[3] = static_cast<std::int32_t>((tick / 777) % 2);
-    const int degrees = static_cast<int>((tick / 50) % 21) - 10;
+    const int degrees =
+        static_cast<int>((tick / 50) % (2 * kSkewSliderLimit + 1)) - kSkewSliderLimit;
     c.skewCommand = ToRadians(degrees);
     return c;
 }

@@ -1,4 +1,5 @@
-// The whole tick: its read-outs, sub-step count 0, reset, a load at rest, and a pinned trace.
+// The whole tick: its read-outs and scene sends, sub-step count 0, reset, a load at rest, two
+// cranes side by side, and a pinned trace.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/cable_forces.h"
 #include "sim/simulation_step.h"
 #include "sim_test_support.h"
 
@@ -20,17 +20,18 @@ constexpr std::int32_t kReleased[4] = {0, 0, 0, 0};
 
 class SimulationStepTest : public ::testing::Test {
 protected:
-    void SetUp() override { theMainDialog = &dialog; }
-    void TearDown() override { theMainDialog = nullptr; }
-
     void Tick(float hoist = 0.0f, float trolley = 0.0f, const std::int32_t* buttons = kReleased,
               double skew = 0.0, std::int32_t substeps = kSubsteps) {
-        SimulationStep(params, data, kDt, substeps, hoist, trolley, buttons, skew);
+        SimulationStep(params, data, sceneSink, readoutSink, kDt, substeps, hoist, trolley, buttons,
+                       skew);
     }
 
     CraneParameters params = simtest::DefaultParameters();
     CraneData data;
     simtest::RecordingDialog dialog;
+    simtest::StandinScene scene;
+    CEAISampleManager* sceneSink = &scene;
+    IMainDialog* readoutSink = &dialog;
 };
 
 TEST_F(SimulationStepTest, FirstTickInitialisesAndWritesTheFiveReadOutsInOrder) {
@@ -49,6 +50,14 @@ TEST_F(SimulationStepTest, FirstTickInitialisesAndWritesTheFiveReadOutsInOrder) 
     EXPECT_EQ(dialog.fields[kReadoutWagon], " 0.00000");
     // The first three sub-steps already turn the load: by 2.2e-4 rad in the stable model.
     EXPECT_EQ(dialog.fields[kReadoutSkew], " 0.08705");
+    // The poses went to the scene it was given: the trolley, both wagons, the load, the cables.
+    EXPECT_EQ(scene.Field("Trolley", "translation"), (std::vector<float>{10, 0, 0}));
+    CraneState& s = *data.state;
+    EXPECT_EQ(scene.Field("Container", "translation"),
+              (std::vector<float>{static_cast<float>(s.loadPos(0, 0) + s.cgOffset(0, 0)),
+                                  static_cast<float>(s.loadPos(1, 0) + s.cgOffset(1, 0)),
+                                  static_cast<float>(s.loadPos(2, 0) + s.cgOffset(2, 0))}));
+    EXPECT_EQ(scene.Sends(), 15);
 }
 
 TEST_F(SimulationStepTest, FirstTickOfTheClassicModelTurnsTheLoadLess) {
@@ -58,11 +67,13 @@ TEST_F(SimulationStepTest, FirstTickOfTheClassicModelTurnsTheLoadLess) {
     EXPECT_EQ(dialog.fields[kReadoutSkew], " 0.08712");
 }
 
-TEST_F(SimulationStepTest, WithoutADialogTheStepStillRuns) {
-    theMainDialog = nullptr;
+TEST_F(SimulationStepTest, WithoutSinksTheStepStillRuns) {
+    readoutSink = nullptr;
+    sceneSink = nullptr;
     Tick();
     Tick();
     EXPECT_TRUE(dialog.writes.empty());
+    EXPECT_EQ(scene.Sends(), 0);
     EXPECT_TRUE(data.stateInitialised);
 }
 
@@ -109,7 +120,8 @@ TEST_F(SimulationStepTest, SwingReadOutFollowsTheLoadAheadOfTheTrolley) {
     CraneState& s = *data.state;
     s.loadPos(0, 0) = s.trolleyPos + 1.0;
     Tick(0.0f, 0.0f, kReleased, 0.0, 0);
-    const double expected = std::atan2(45.5 - s.loadPos(2, 0), -1.0) - 3.14159265358979323846 / 2;
+    const double expected =
+        std::atan2(kAnchorHeight - s.loadPos(2, 0), -1.0) - 3.14159265358979323846 / 2;
     EXPECT_EQ(s.swingAngle, expected);
     EXPECT_GT(s.swingAngle, 0.0);
     EXPECT_EQ(dialog.fields[kReadoutSwing], " 0.03807");
@@ -117,18 +129,11 @@ TEST_F(SimulationStepTest, SwingReadOutFollowsTheLoadAheadOfTheTrolley) {
 
 // The load set up hanging at rest: vertical cables, centred, unturned, with the mass they carry.
 TEST_F(SimulationStepTest, HangingLoadInBalanceStaysAtRest) {
-    params.a12 = params.c12;
-    params.a23 = params.c23;
-    params.a14 = params.c14;
+    params = simtest::VerticalLayout(params);
     params.loadCgZ = 0.5;
     Tick(0.0f, 0.0f, kReleased, 0.0, 0);
     CraneState& s = *data.state;
-    for (std::uint32_t i = 0; i < 3; ++i) {
-        s.angles(i, 0) = 0;
-    }
-    s.loadPos(1, 0) = 0;
-    UpdateCableForces(s, params, kDt);
-    s.simMass = s.totalForce(2, 0) / 9.81;
+    simtest::BalanceHangingLoad(s, params);
     params.loadMass = s.simMass;
     const double z0 = s.loadPos(2, 0);
     for (int tick = 0; tick < 1000; ++tick) {
@@ -143,33 +148,65 @@ TEST_F(SimulationStepTest, HangingLoadInBalanceStaysAtRest) {
     EXPECT_EQ(dialog.fields[kReadoutWagon], " 0.00000");
 }
 
-// Two cranes stepped in turn end exactly where each ends alone: the step keeps nothing of its own.
-TEST_F(SimulationStepTest, TwoCranesShareNothing) {
+// One crane with read-outs and a scene of its own.
+struct OwnCrane {
+    void Tick(const CraneParameters& params, const StepCommands& c) {
+        SimulationStep(params, data, &scene, &dialog, kDt, kSubsteps, c.hoistCommand,
+                       c.trolleyCommand, c.buttons, c.skewCommand);
+    }
+    std::vector<double> Values() {
+        CraneState& s = *data.state;
+        return {s.loadPos(0, 0),
+                s.loadPos(1, 0),
+                s.angles(2, 0),
+                s.wagonPos,
+                s.wagonShift,
+                s.trolleyPos,
+                data.wagonDrive.velocity,
+                data.skewEstimator.skewAngleEstimate};
+    }
+    // What the scene shows of the crane: the load, the trolley, the wagons and a cable.
+    std::vector<std::vector<float>> Shown() const {
+        return {scene.Field("Container", "translation"), scene.Field("Container", "rotation"),
+                scene.Field("Trolley", "translation"),   scene.Field("Wagon1", "translation"),
+                scene.Field("Cable1", "scale"),          scene.Field("Cable1", "rotation")};
+    }
+
+    CraneData data;
+    simtest::RecordingDialog dialog;
+    simtest::StandinScene scene;
+};
+
+// Two cranes stepped in turn, each with its own read-outs and scene, end exactly where one ends
+// alone, and show exactly what it shows: the step keeps nothing of its own and writes only to
+// the sinks it is given, never to the process-wide main window.
+TEST(TwoCranes, ShareNothing) {
+    CraneParameters params = simtest::DefaultParameters();
     simtest::UseAllControllers(params);
-    auto values = [](CraneData& d) {
-        CraneState& s = *d.state;
-        return std::vector<double>{s.loadPos(0, 0),       s.loadPos(1, 0),
-                                   s.angles(2, 0),        s.wagonPos,
-                                   s.wagonShift,          s.trolleyPos,
-                                   d.wagonDrive.velocity, d.skewEstimator.skewAngleEstimate};
-    };
-    CraneData alone;
+    simtest::RecordingDialog processWide;
+    theMainDialog = &processWide;
+    OwnCrane alone;
     for (int tick = 1; tick <= 300; ++tick) {
-        const StepCommands c = simtest::BusyOperator(tick);
-        SimulationStep(params, alone, kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons,
-                       c.skewCommand);
+        alone.Tick(params, simtest::BusyOperator(tick));
     }
-    CraneData other;
+    OwnCrane first;
+    OwnCrane second;
     for (int tick = 1; tick <= 300; ++tick) {
-        const StepCommands c = simtest::BusyOperator(tick);
-        SimulationStep(params, data, kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons,
-                       c.skewCommand);
-        const StepCommands d = simtest::BusyOperator(tick + 1000);
-        SimulationStep(params, other, kDt, kSubsteps, d.hoistCommand, d.trolleyCommand, d.buttons,
-                       d.skewCommand);
+        first.Tick(params, simtest::BusyOperator(tick));
+        second.Tick(params, simtest::BusyOperator(tick + 1000));
     }
-    EXPECT_EQ(values(data), values(alone));
-    EXPECT_NE(values(other), values(alone));
+    theMainDialog = nullptr;
+
+    EXPECT_EQ(first.Values(), alone.Values());
+    EXPECT_EQ(first.dialog.writes, alone.dialog.writes);
+    EXPECT_EQ(first.Shown(), alone.Shown());
+    EXPECT_EQ(first.scene.Sends(), alone.scene.Sends());
+
+    EXPECT_NE(second.Values(), alone.Values());
+    EXPECT_NE(second.dialog.fields, alone.dialog.fields);
+    EXPECT_NE(second.Shown(), alone.Shown());
+    EXPECT_EQ(second.dialog.writes.size(), alone.dialog.writes.size());
+    EXPECT_TRUE(processWide.writes.empty());
 }
 
 // FNV-1a over the bytes of the doubles.
@@ -201,8 +238,6 @@ struct PinnedRun {
 
 class PinnedTrace : public ::testing::TestWithParam<PinnedRun> {
 protected:
-    void SetUp() override { theMainDialog = &dialog; }
-    void TearDown() override { theMainDialog = nullptr; }
     simtest::RecordingDialog dialog;
 };
 
@@ -219,8 +254,8 @@ TEST_P(PinnedTrace, BusyRunFollowsIt) {
     for (int tick = 1; tick <= 2000; ++tick) {
         params.loadCgZ = tick >= 100 ? 1.0 : 0.0;
         const StepCommands c = simtest::BusyOperator(tick);
-        SimulationStep(params, data, kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons,
-                       c.skewCommand);
+        SimulationStep(params, data, nullptr, &dialog, kDt, kSubsteps, c.hoistCommand,
+                       c.trolleyCommand, c.buttons, c.skewCommand);
         CraneState& s = *data.state;
         const double values[] = {s.loadPos(0, 0),  s.loadPos(1, 0), s.loadPos(2, 0), s.angles(0, 0),
                                  s.angles(1, 0),   s.angles(2, 0),  s.wagonPos,      s.wagonSpeed,

@@ -17,14 +17,13 @@ using simtest::kDt;
 using simtest::kSubsteps;
 
 struct Crane {
-    Crane() { theMainDialog = nullptr; }
     void Tick(const OperatorInput& input) {
         if (input.reset) {
             data.stateInitialised = false;
         }
         const StepCommands c = StepCommandsFor(input);
-        SimulationStep(params, data, kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons,
-                       c.skewCommand);
+        SimulationStep(params, data, nullptr, nullptr, kDt, kSubsteps, c.hoistCommand,
+                       c.trolleyCommand, c.buttons, c.skewCommand);
     }
     bool Finite() const { return IsStateFinite(*data.state); }
 
@@ -53,7 +52,7 @@ TEST(StableLongRun, TheFixedPoseAtRestForTwoMillionTicks) {
 TEST(StableLongRun, FortyTonnesAtRestOnTheSixMetreHoist) {
     Crane crane;
     InitialPose pose;
-    pose.hoistLength = 6;
+    pose.hoistLength = kMinHoistLength;
     pose.loadOffsetY = 0.5;
     pose.simMass = 40000;
     crane.data.initialPose = pose;
@@ -76,8 +75,8 @@ TEST(StableLongRun, FullStickIntoTheEndStopWithTheHoistIn) {
         input.y = stick.y;
         input.slider = stick.slider;
         EXPECT_EQ(FirstRunaway(crane, input, 100000), 0) << stick.x;
-        EXPECT_EQ(crane.data.state->trolleyPos, -62.0);
-        EXPECT_EQ(crane.data.state->hoistLength, 6.0);
+        EXPECT_EQ(crane.data.state->trolleyPos, -kTrolleyEndStop);
+        EXPECT_EQ(crane.data.state->hoistLength, kMinHoistLength);
     }
 }
 
@@ -97,7 +96,8 @@ public:
                 input_.x = Uniform() * 2 - 1;
                 input_.y = Uniform() * 2 - 1;
             }
-            input_.slider = static_cast<std::int32_t>(random_() % 21) - 10;
+            input_.slider = static_cast<std::int32_t>(random_() % (2 * kSkewSliderLimit + 1)) -
+                            kSkewSliderLimit;
             for (std::int32_t& button : input_.buttons) {
                 button = static_cast<std::int32_t>(random_() % 2);
             }

@@ -24,8 +24,8 @@ struct TickedCrane {
         input.x = x;
         input.y = y;
         const StepCommands c = StepCommandsFor(input);
-        SimulationStep(params, data, kDt, kSubsteps, c.hoistCommand, c.trolleyCommand, c.buttons,
-                       c.skewCommand);
+        SimulationStep(params, data, nullptr, nullptr, kDt, kSubsteps, c.hoistCommand,
+                       c.trolleyCommand, c.buttons, c.skewCommand);
     }
     CraneState& State() { return *data.state; }
 

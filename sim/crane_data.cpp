@@ -1,3 +1,0 @@
-#include "sim/crane_data.h"
-
-CraneData theCraneData;

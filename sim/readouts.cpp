@@ -1,3 +1,0 @@
-#include "sim/readouts.h"
-
-IMainDialog* theMainDialog = nullptr;
