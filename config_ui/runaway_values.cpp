@@ -3,39 +3,41 @@
 #include <cmath>
 
 #include "params/crane_parameters.h"
+#include "params/persisted_parameters.h"
 
 namespace {
 
 // With the cables' default stiffness and damping a lighter load swings up without bound.
 constexpr double kLightestLoad = 651.0;
 
-struct NamedValue {
+// The load fields, which the settings store does not keep, by the names of their controls.
+struct NamedLoadField {
     const char* name;
-    double CraneParameters::*parameter;
+    double CraneParameters::*field;
 };
 
-constexpr NamedValue kNumbers[] = {
-    {"WXACCEL", &CraneParameters::wxAccel}, {"WXVELOC", &CraneParameters::wxVeloc},
-    {"WXMAX", &CraneParameters::wxMax},     {"WXMIN", &CraneParameters::wxMin},
-    {"TXACCEL", &CraneParameters::txAccel}, {"TXVELOC", &CraneParameters::txVeloc},
-    {"TXMAX", &CraneParameters::txMax},     {"TXMIN", &CraneParameters::txMin},
-    {"CLACCEL", &CraneParameters::clAccel}, {"CLVELOC", &CraneParameters::clVeloc},
-    {"CLMAX", &CraneParameters::clMax},     {"CLMIN", &CraneParameters::clMin},
-    {"A12", &CraneParameters::a12},         {"A23", &CraneParameters::a23},
-    {"A14", &CraneParameters::a14},         {"C12", &CraneParameters::c12},
-    {"C23", &CraneParameters::c23},         {"C14", &CraneParameters::c14},
-    {"KS", &CraneParameters::ks},           {"DS", &CraneParameters::ds},
-    {"Mass", &CraneParameters::loadMass},   {"CG_Z", &CraneParameters::loadCgZ},
+constexpr NamedLoadField kLoadFields[] = {
+    {"Mass", &CraneParameters::loadMass},
+    {"CG_Z", &CraneParameters::loadCgZ},
 };
+
+void AddIfNotFinite(std::vector<RunawayValue>& values, const char* name, double value) {
+    if (!std::isfinite(value))
+        values.push_back({name, "is not a finite number"});
+}
 
 }  // namespace
 
 std::vector<RunawayValue> ValuesThatRunAway(const CraneParameters& p) {
     std::vector<RunawayValue> values;
-    for (const NamedValue& value : kNumbers) {
-        if (!std::isfinite(p.*value.parameter))
-            values.push_back({value.name, "is not a finite number"});
+    // Every number of the persisted table (its whole-number choices cannot run away), then the
+    // load fields.
+    for (const PersistedParameter& parameter : kPersistedParameters) {
+        if (parameter.number)
+            AddIfNotFinite(values, parameter.key, p.*parameter.number);
     }
+    for (const NamedLoadField& field : kLoadFields)
+        AddIfNotFinite(values, field.name, p.*field.field);
     if (std::isfinite(p.ks) && p.ks <= 0.0)
         values.push_back({"KS", "is zero or below"});
     if (std::isfinite(p.ds) && p.ds <= 0.0)

@@ -1,6 +1,6 @@
 # The sources follow .clang-format:
 #   cmake -DCLANG_FORMAT=clang-format -DSOURCE_DIR=. -P tests/format_check.cmake
-set(folders math params sim scene input exercise app config_ui res tests bench)
+set(folders math params sim scene input exercise run cli app config_ui res tests bench)
 set(files "")
 foreach(folder ${folders})
   file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)

@@ -52,58 +52,29 @@ const std::vector<WindowOption> kWindowOptions{
      }},
 };
 
+namespace {
+
+// "--pace=2" as well as "--pace 2"; every option may be given again, the last one counts.
+const OptionRules kWindowRules{
+    {[](const std::string& argument) { return "unknown option " + argument; },
+     [](const std::string& option, const std::string& argument) {
+         return option + " needs " + argument;
+     },
+     [](const std::string& option) { return option + " takes no value"; }},
+    true,
+    {},
+    {},
+};
+
+}  // namespace
+
 WindowOptions ParseWindowOptions(const std::vector<std::string>& arguments, std::string* error) {
     WindowOptions options;
-    error->clear();
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        std::string value;
-        bool hasValue = false;
-        // "--pace=2" as well as "--pace 2".
-        if (const auto equals = name.find('=');
-            name.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-            hasValue = true;
-        }
-        const WindowOption* option = nullptr;
-        for (const WindowOption& row : kWindowOptions) {
-            if (name == row.name)
-                option = &row;
-        }
-        if (!option) {
-            *error = "unknown option " + arguments[i];
-            return options;
-        }
-        if (option->argument && !hasValue) {
-            if (i + 1 >= arguments.size()) {
-                *error = name + " needs " + option->argument;
-                return options;
-            }
-            value = arguments[++i];
-        } else if (!option->argument && hasValue) {
-            *error = name + " takes no value";
-            return options;
-        }
-        if (std::string wrong = option->store(options, value); !wrong.empty()) {
-            *error = name + ": " + wrong;
-            return options;
-        }
-    }
+    *error = ReadOptions(arguments, kWindowOptions, kWindowRules, options);
     return options;
 }
 
 std::string WindowOptionsHelp() {
-    std::string text = "usage: harbex [OPTION]...\nThe container crane simulator's window.\n\n";
-    for (const WindowOption& row : kWindowOptions) {
-        std::string left = std::string("  ") + row.name;
-        if (row.argument)
-            left += std::string(" ") + row.argument;
-        if (left.size() < 24)
-            left.resize(24, ' ');
-        else
-            left += "  ";
-        text += left + row.help + "\n";
-    }
-    return text;
+    return "usage: harbex [OPTION]...\nThe container crane simulator's window.\n\n" +
+           OptionHelp(kWindowOptions);
 }

@@ -1,12 +1,13 @@
-// The command line of harbex. Each option is one row of kWindowOptions: to add one, add a field
-// to WindowOptions and a row with its name, its argument's name (none for a switch), a line of
-// help and the function that stores it.
+// The command line of harbex. Each option is one row of kWindowOptions (cli/option_table.h): to
+// add one, add a field to WindowOptions and a row with its name, its argument's name (none for a
+// switch), a line of help and the function that stores it.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/option_table.h"
 #include "pace.h"
 #include "params/simulation_model.h"
 
@@ -21,13 +22,7 @@ struct WindowOptions {
     std::string exercise;  // --exercise: an exercise started before the first tick
 };
 
-struct WindowOption {
-    const char* name;      // "--pace"
-    const char* argument;  // shown in the help, e.g. "clock|FACTOR"; null for a switch
-    const char* help;
-    // Stores the option (value is empty for a switch); returns what is wrong, or empty.
-    std::string (*store)(WindowOptions& options, const std::string& value);
-};
+using WindowOption = OptionRow<WindowOptions>;
 
 extern const std::vector<WindowOption> kWindowOptions;
 

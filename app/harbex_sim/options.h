@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "params/crane_limits.h"
 #include "params/simulation_model.h"
 
 struct Options {
@@ -17,8 +18,8 @@ struct Options {
     Source source = Source::kUserStore;
     std::string settingsFile;
     std::vector<std::pair<std::string, std::string>> sets;  // KEY, VALUE in the given order
-    std::string mass = "25000";
-    std::string cgz = "0";
+    std::string mass = kDefaultMassText;
+    std::string cgz = kDefaultCgZText;
     std::string commandsFile;  // empty: joystick at rest
     std::string traceFile;     // empty: none; "-": standard output
     std::string sceneLogFile;  // empty: none; "-": standard output

@@ -6,30 +6,6 @@
 #include "params/error_text.h"
 #include "params/setting_keys.h"
 
-std::string MemoryStore::GetString(const std::string& section, const std::string& key,
-                                   const std::string& defaultText) {
-    const auto found = strings_.find({section, key});
-    return found == strings_.end() ? defaultText : found->second;
-}
-
-std::uint32_t MemoryStore::GetInt(const std::string& section, const std::string& key,
-                                  std::uint32_t defaultNumber) {
-    const auto found = numbers_.find({section, key});
-    return found == numbers_.end() ? defaultNumber : found->second;
-}
-
-bool MemoryStore::WriteString(const std::string& section, const std::string& key,
-                              const std::string& text) {
-    strings_[{section, key}] = text;
-    return true;
-}
-
-bool MemoryStore::WriteInt(const std::string& section, const std::string& key,
-                           std::int32_t number) {
-    numbers_[{section, key}] = static_cast<std::uint32_t>(number);
-    return true;
-}
-
 void OverrideStore::Set(const std::string& key, const std::string& value) {
     const std::string problem = SettingProblem(key, value);
     if (!problem.empty())

@@ -1,27 +1,13 @@
-// The settings stores that harbex-sim loads the crane parameters from.
+// The settings stores that harbex-sim loads the crane parameters from: the one in memory for
+// --defaults (params/memory_store.h) and, over whichever is chosen, the values of --set.
 #pragma once
 
 #include <map>
 #include <string>
 #include <utility>
 
+#include "params/memory_store.h"
 #include "params/settings_store.h"
-
-// A store held in memory; empty, it gives every default.
-class MemoryStore : public SettingsStore {
-public:
-    std::string GetString(const std::string& section, const std::string& key,
-                          const std::string& defaultText) override;
-    std::uint32_t GetInt(const std::string& section, const std::string& key,
-                         std::uint32_t defaultNumber) override;
-    bool WriteString(const std::string& section, const std::string& key,
-                     const std::string& text) override;
-    bool WriteInt(const std::string& section, const std::string& key, std::int32_t number) override;
-
-private:
-    std::map<std::pair<std::string, std::string>, std::string> strings_;
-    std::map<std::pair<std::string, std::string>, std::uint32_t> numbers_;
-};
 
 // A store over another that answers with the values set on the command line, each as the
 // store would hold it, and passes everything else through.

@@ -7,15 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include "pace.h"
 #include "pace_scheduler.h"
+#include "params/memory_store.h"
 #include "params/qsettings_store.h"
-#include "params/settings_store.h"
 #include "window_options.h"
 
 namespace {
@@ -74,34 +72,15 @@ TEST(Pace, NeighboursGoFromTheSlowestToTheClockAndStayAtTheEnds) {
     EXPECT_EQ(NeighbourPace(Pace{false, 1.5}, -1), (Pace{false, 1.0}));
 }
 
-class MapStore : public SettingsStore {
-public:
-    std::string GetString(const std::string& section, const std::string& key,
-                          const std::string& defaultText) override {
-        const auto found = values.find({section, key});
-        return found == values.end() ? defaultText : found->second;
-    }
-    std::uint32_t GetInt(const std::string&, const std::string&, std::uint32_t n) override {
-        return n;
-    }
-    bool WriteString(const std::string& section, const std::string& key,
-                     const std::string& text) override {
-        values[{section, key}] = text;
-        return true;
-    }
-    bool WriteInt(const std::string&, const std::string&, std::int32_t) override { return false; }
-
-    std::map<std::pair<std::string, std::string>, std::string> values;
-};
-
 TEST(Pace, ChoiceIsKeptInItsOwnSectionAndAnUnreadableOneGivesTheClock) {
-    MapStore store;
+    MemoryStore store;
     EXPECT_EQ(LoadPace(store), Pace{});
     SavePace(store, Pace{false, 0.5});
-    EXPECT_EQ(store.values.size(), 1u);
-    EXPECT_EQ((store.values[{"Clock", "PACE"}]), "0.5");
+    EXPECT_EQ(store.Size(), 1u);
+    ASSERT_NE(store.Find("Clock", "PACE"), nullptr);
+    EXPECT_EQ(store.Find("Clock", "PACE")->text, "0.5");
     EXPECT_EQ(LoadPace(store), (Pace{false, 0.5}));
-    store.values[{"Clock", "PACE"}] = "fast";
+    store.WriteString("Clock", "PACE", "fast");
     EXPECT_EQ(LoadPace(store), Pace{});
 }
 

@@ -2,14 +2,13 @@
 // files for a look by eye: dialog_screenshots <configuration.png> <cabling.png> [main.png].
 #include <QApplication>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 #include "config_ui/cable_geom.h"
 #include "config_ui/hb_config.h"
 #include "params/crane_parameters.h"
-#include "params/qsettings_store.h"
+#include "params/memory_store.h"
 
 namespace {
 
@@ -32,8 +31,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QSettingsStore emptyStore(folder.filePath("harbex.ini").toStdString());
+    MemoryStore emptyStore;
     LoadCraneParameters(emptyStore);  // every default
     bool ok = true;
     {

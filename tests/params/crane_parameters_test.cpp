@@ -9,11 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "params/memory_store.h"
 #include "params/number_text.h"
 #include "params/settings_store.h"
 
@@ -21,52 +20,44 @@ namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
 
-// An in-memory store that records every read and write in order.
-class RecordingStore : public SettingsStore {
+// The store in memory, with every read and write recorded in order.
+class RecordingStore : public MemoryStore {
 public:
-    struct Value {
-        bool isText;
-        std::string text;
-        std::uint32_t number;
-    };
-
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultText) override {
         log.push_back("get " + section + "/" + key);
-        const auto found = values.find({section, key});
-        return found != values.end() && found->second.isText ? found->second.text : defaultText;
+        return MemoryStore::GetString(section, key, defaultText);
     }
     std::uint32_t GetInt(const std::string& section, const std::string& key,
                          std::uint32_t defaultNumber) override {
         log.push_back("get " + section + "/" + key);
-        const auto found = values.find({section, key});
-        return found != values.end() && !found->second.isText ? found->second.number
-                                                              : defaultNumber;
+        return MemoryStore::GetInt(section, key, defaultNumber);
     }
     bool WriteString(const std::string& section, const std::string& key,
                      const std::string& text) override {
         log.push_back("put " + section + "/" + key + "=\"" + text + "\"");
-        values[{section, key}] = {true, text, 0};
-        return true;
+        return MemoryStore::WriteString(section, key, text);
     }
     bool WriteInt(const std::string& section, const std::string& key,
                   std::int32_t number) override {
         log.push_back("put " + section + "/" + key + "=" + std::to_string(number));
-        values[{section, key}] = {false, {}, static_cast<std::uint32_t>(number)};
-        return true;
+        return MemoryStore::WriteInt(section, key, number);
     }
 
+    // What a store holds before the test: not recorded.
     void SetText(const std::string& section, const std::string& key, const std::string& text) {
-        values[{section, key}] = {true, text, 0};
+        MemoryStore::WriteString(section, key, text);
     }
     void SetNumber(const std::string& section, const std::string& key, std::uint32_t number) {
-        values[{section, key}] = {false, {}, number};
+        MemoryStore::WriteInt(section, key, static_cast<std::int32_t>(number));
     }
     const Value& At(const std::string& section, const std::string& key) const {
-        return values.at({section, key});
+        static const Value kNone{};
+        const Value* value = Find(section, key);
+        EXPECT_NE(value, nullptr) << section << "/" << key;
+        return value ? *value : kNone;
     }
 
-    std::map<std::pair<std::string, std::string>, Value> values;
     std::vector<std::string> log;
 };
 
@@ -97,7 +88,7 @@ TEST_F(CraneParametersTest, EmptyStoreLoadsEveryDefaultInTheFixedOrder) {
         expectedReads.push_back(std::string("get ") + e.section + "/" + e.key);
     }
     EXPECT_EQ(store.log, expectedReads);
-    EXPECT_TRUE(store.values.empty());
+    EXPECT_EQ(store.Size(), 0u);
 
     const CraneParameters& p = theCraneParameters;
     expected::ExpectLoadedDefaults(p);
@@ -158,7 +149,7 @@ TEST_F(CraneParametersTest, EachKeyFillsItsOwnFieldAndSavesBackInItsForm) {
         }
 
         SaveCraneParameters(store);
-        const RecordingStore::Value& saved = store.At(e.section, e.key);
+        const MemoryStore::Value& saved = store.At(e.section, e.key);
         EXPECT_EQ(saved.isText, expected::IsText(e)) << e.key;
         switch (e.held) {
         case expected::Held::kText5:

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "expected_parameters.h"
 #include "params/crane_parameters.h"
+#include "params/memory_store.h"
 #include "tests/support/troubled_folder.h"
 
 namespace {
@@ -267,6 +269,52 @@ TEST_F(QSettingsStoreTest, FirstSaveOfThePerUserStoreMakesItsFolder) {
     EXPECT_EQ(store.Commit(), "");
     EXPECT_TRUE(ReadFile(store.FilePath()).contains("A12=1400"));
     QFile::remove(QString::fromStdString(store.FilePath()));
+}
+
+// The store in memory reads back what was written to it exactly as the file does once saved:
+// texts and whole numbers under either kind of read, and the default for what it lacks.
+TEST_F(QSettingsStoreTest, MemoryStoreReadsBackAsTheSavedFileDoes) {
+    struct Write {
+        const char* key;
+        bool isText;
+        const char* text;
+        std::int32_t number;
+    };
+    const Write writes[] = {
+        {"Text", true, "1.5", 0},
+        {"Empty", true, "", 0},
+        {"Commas", true, "a,b", 0},
+        {"WholeText", true, "1300", 0},
+        {"SignedText", true, "+7", 0},
+        {"LargestText", true, "4294967295", 0},
+        {"TooLargeText", true, "4294967296", 0},
+        {"NegativeText", true, "-2147483648", 0},
+        {"Minus", false, nullptr, -1},
+        {"Lowest", false, nullptr, std::numeric_limits<std::int32_t>::min()},
+        {"Zero", false, nullptr, 0},
+    };
+    MemoryStore memory;
+    {
+        QSettingsStore file(Path("same.ini"));
+        for (const Write& w : writes) {
+            for (SettingsStore* store :
+                 {static_cast<SettingsStore*>(&memory), static_cast<SettingsStore*>(&file)}) {
+                ASSERT_TRUE(w.isText ? store->WriteString("Section", w.key, w.text)
+                                     : store->WriteInt("Section", w.key, w.number));
+            }
+        }
+        ASSERT_EQ(file.Commit(), "");
+    }
+    QSettingsStore saved(Path("same.ini"));
+    EXPECT_EQ(memory.Size(), std::size(writes));
+    for (const Write& w : writes) {
+        EXPECT_EQ(memory.GetString("Section", w.key, "d"), saved.GetString("Section", w.key, "d"))
+            << w.key;
+        EXPECT_EQ(memory.GetInt("Section", w.key, 7), saved.GetInt("Section", w.key, 7)) << w.key;
+    }
+    EXPECT_EQ(memory.GetString("Section", "Missing", "d"), "d");
+    EXPECT_EQ(memory.GetInt("Other", "Text", 7), 7u);
+    EXPECT_EQ(memory.Find("Other", "Text"), nullptr);
 }
 
 enum class Trouble { kFullDisk, kReadOnlyFolder, kLockHeld };

@@ -6,46 +6,23 @@
 #include <gtest/gtest.h>
 
 #include "params/crane_parameters.h"
+#include "params/memory_store.h"
 #include "params/persisted_parameters.h"
 #include "params/setting_keys.h"
-#include "params/settings_store.h"
 
 namespace {
-
-// A store that holds one value (as text or as a whole number) under one key.
-class OneValueStore : public SettingsStore {
-public:
-    OneValueStore(std::string key, std::string text)
-        : key_(std::move(key)), text_(std::move(text)) {}
-    std::string GetString(const std::string&, const std::string& key,
-                          const std::string& fallback) override {
-        return key == key_ ? text_ : fallback;
-    }
-    std::uint32_t GetInt(const std::string&, const std::string& key,
-                         std::uint32_t fallback) override {
-        std::uint32_t number = 0;
-        return key == key_ && ParseStoredNumber(text_, number) ? number : fallback;
-    }
-    bool WriteString(const std::string&, const std::string&, const std::string&) override {
-        return false;
-    }
-    bool WriteInt(const std::string&, const std::string&, std::int32_t) override { return false; }
-
-private:
-    std::string key_;
-    std::string text_;
-};
 
 TEST(SettingKeys, EachKeyAppliesAsLoadingFromTheStoreWould) {
     ASSERT_EQ(std::size(kPersistedParameters), 26u);
     for (const SettingKey& key : kPersistedParameters) {
         const std::string text = key.storedAs == StoredAs::kNumberText ? "7.25e3x" : "4294967295";
-        OneValueStore empty("", "");
+        MemoryStore empty;
         LoadCraneParameters(empty);
         CraneParameters applied = theCraneParameters;
         ApplySetting(applied, key.key, text);
 
-        OneValueStore holding(key.key, text);
+        MemoryStore holding;
+        holding.WriteString(key.section, key.key, text);
         LoadCraneParameters(holding);
         EXPECT_EQ(std::memcmp(&applied, &theCraneParameters, sizeof applied), 0) << key.key;
         // And the text it gives back for the value applies that value again.
