@@ -6,8 +6,9 @@
 #include "exercise/exercise_attempt.h"
 #include "params/setting_keys.h"
 
-RunLoop::RunLoop(CraneParameters& params, CraneData& data, SimulationClock& clock)
-    : params_(params), data_(data), clock_(clock) {}
+RunLoop::RunLoop(CraneParameters& params, CraneData& data, SimulationClock& clock,
+                 CEAISampleManager* scene, IMainDialog* readouts)
+    : params_(params), data_(data), clock_(clock), scene_(scene), readouts_(readouts) {}
 
 void RunLoop::AddObserver(RunObserver* observer) { observers_.push_back(observer); }
 
@@ -35,7 +36,7 @@ void RunLoop::Tick() {
     // An error ends the tick where it failed: the time does not advance.
     std::string error;
     try {
-        ClockTick(params_, data_, clock_, driven);
+        ClockTick(params_, data_, scene_, readouts_, clock_, driven);
     } catch (const std::exception& escaped) {
         error = escaped.what();
     } catch (...) {

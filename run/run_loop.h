@@ -16,6 +16,9 @@
 #include "sim/motion_watch.h"
 #include "sim/trace_row.h"
 
+class CEAISampleManager;
+class IMainDialog;
+
 // Where each tick's operator input comes from: a commands file or recording, the stick and keys.
 class InputSource {
 public:
@@ -48,8 +51,10 @@ public:
 
 class RunLoop {
 public:
-    // Runs the given crane; the clock holds the simulated time and the field texts in force.
-    RunLoop(CraneParameters& params, CraneData& data, SimulationClock& clock);
+    // Runs the given crane; the clock holds the simulated time and the field texts in force. The
+    // tick's poses go to `scene`, its read-outs to `readouts` (either null: nowhere).
+    RunLoop(CraneParameters& params, CraneData& data, SimulationClock& clock,
+            CEAISampleManager* scene, IMainDialog* readouts);
 
     // No source: the stick at rest.
     void SetSource(InputSource* source) { source_ = source; }
@@ -74,6 +79,8 @@ private:
     CraneParameters& params_;
     CraneData& data_;
     SimulationClock& clock_;
+    CEAISampleManager* scene_;
+    IMainDialog* readouts_;
     InputSource* source_ = nullptr;
     std::vector<RunObserver*> observers_;
     bool slowDownZones_ = false;

@@ -20,6 +20,10 @@
 
 CHarbexApp theApp;
 
+// The window of the program: the process's own joystick and the 3-D view.
+CHarbexDlg::CHarbexDlg(QWidget* parent)
+    : CHarbexDlg(DefaultJoystickDevice(), MakeBrowserControl, parent) {}
+
 namespace {
 
 // When the window began to be made, or the operator answered the joystick question (for the

@@ -14,18 +14,19 @@
 #include "config_ui/hb_config.h"
 #include "config_ui/main_window_ref.h"
 #include "model_choice.h"
+#include "params/crane_limits.h"
 #include "params/crane_parameters.h"
 #include "refresh_limiter.h"
 #include "res/dialog_templates.h"
 #include "res/resource_images.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
+#include "side_column.h"
 #include "sim/crane_data.h"
 #include "simulation_pacer.h"
 #include "tick_input.h"
 #include "view_notice.h"
 #include "window_exercise.h"
-#include "window_extras.h"
 
 CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeSceneControl,
                        QWidget* parent)
@@ -34,7 +35,7 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
     m_hIcon = res::AppIcon();
     MarkAsMainWindow(this);
     BuildControls(makeSceneControl);
-    m_extras = new CWindowExtras(*this);
+    m_sideColumn = new CSideColumn(*this, m_sceneControl.widget, [this] { PlaceSceneControl(); });
     // The extras widen the window, and its minimum size may make it taller than the template:
     // the scene keeps its margins to the edges as they are now.
     if (m_sceneControl.widget) {
@@ -42,12 +43,23 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
         m_sceneRightMargin = width() - (area.x() + area.width());
         m_sceneBottomMargin = height() - (area.y() + area.height());
     }
-    if (m_extras->PlotsShown())
+    if (m_sideColumn->PlotsShown())
         PlaceSceneControl();
     BindMessages();
-    m_tickInput = new CTickInput(*this, joystickDevice, m_joystick);
-    m_exercise = new CWindowExercise(*this, m_sceneControl.showNodes);
-    m_modelChoice = new CModelChoice(m_extras->ViewMenu(), m_modelLabel, this);
+    m_loop = std::make_unique<RunLoop>(theCraneParameters, theCraneData, m_simClock,
+                                       &theSceneManager, this);
+    m_tickInput = new CTickInput(*this, m_sceneControl.widget, joystickDevice, m_joystick, m_input);
+    m_exercise = new CWindowExercise(
+        *this, m_sceneControl.widget, *m_loop, *m_tickInput, [this] { OnReset(); },
+        m_sceneControl.showNodes);
+    m_modelChoice = new CModelChoice(m_sideColumn->ViewMenu(), m_modelLabel, this);
+    // The run's observers in the order they write: the run's files, the exercise, the plots and
+    // read-outs beside the template's, then the window's own notices.
+    m_loop->SetSource(m_tickInput);
+    m_loop->AddObserver(m_tickInput);
+    m_loop->AddObserver(m_exercise);
+    m_loop->AddObserver(m_sideColumn);
+    m_loop->AddObserver(this);
 }
 
 CHarbexDlg::~CHarbexDlg() {
@@ -127,12 +139,12 @@ void CHarbexDlg::OnInitDialog() {
     theSceneManager.Initialize(m_sceneControl.site, "./hbx.wrl");
     m_pacer->Start();
     if (QLineEdit* cgZ = Field(kLoadCgZ))
-        cgZ->setText(QStringLiteral("0"));
+        cgZ->setText(QString::fromLatin1(kDefaultCgZText));
     if (QLineEdit* mass = Field(kLoadMass))
-        mass->setText(QStringLiteral("25000"));
+        mass->setText(QString::fromLatin1(kDefaultMassText));
     if (m_slider) {
-        m_slider->setMinimum(-10);
-        m_slider->setMaximum(10);
+        m_slider->setMinimum(-kSkewSliderLimit);
+        m_slider->setMaximum(kSkewSliderLimit);
         m_slider->setTickInterval(1);
         m_slider->setSingleStep(1);
     }
@@ -143,20 +155,34 @@ void CHarbexDlg::OnInitDialog() {
 
 void CHarbexDlg::OnTimer() {
     try {
-        Tick();
-        ClearTickError();
+        m_loop->Tick();
     } catch (const std::exception& error) {
-        // The tick ends where it failed; the clock keeps running.
+        // An observer's failure ends the tick's reporting; the clock keeps running.
         ReportTickError(error.what());
-    } catch (...) {
-        ReportTickError("unknown error in the clock tick");
     }
-    WatchMotion();
 }
 
-void CHarbexDlg::WatchMotion() {
-    // From the state the tick left, outside the model; the read-outs keep the model's texts.
-    switch (m_motionWatch.AfterTick(theCraneData.state ? &*theCraneData.state : nullptr)) {
+void CHarbexDlg::AfterTick(const TickReport& report) {
+    // A Reset counts for this tick only, even when the tick fails.
+    m_input.reset = false;
+    if (report.error.empty())
+        ClearTickError();
+    else
+        ReportTickError(report.error);
+    ShowMotion(report.motion);
+    // A replayed recording names its model; the operator's choice waits until it has ended.
+    m_modelChoice->ShowModelInUse(m_tickInput->Replaying());
+
+    // From the 17th tick on the scene fills its area; once here, then on every resize.
+    if (!m_sceneFilled && m_simClock.simTime > 1.0) {
+        m_sceneFilled = true;
+        PlaceSceneControl();
+    }
+}
+
+void CHarbexDlg::ShowMotion(MotionWatch::Change change) {
+    // Seen from outside the model; the read-outs keep the model's texts.
+    switch (change) {
     case MotionWatch::Change::kBecameUnstable:
         m_unstableText = UnstableMotionText(m_simClock.simTime);
         ReportTickError(m_unstableText);
@@ -171,33 +197,6 @@ void CHarbexDlg::WatchMotion() {
         break;
     case MotionWatch::Change::kNone:
         break;
-    }
-}
-
-void CHarbexDlg::Tick() {
-    // The stick (polled here, once per tick), the keys or a recording; the slider follows them.
-    const OperatorInput input = m_tickInput->NextInput(m_input);
-    // A Reset counts for this tick only, even when the tick fails.
-    m_input.reset = false;
-    // The slow-down zones, when on, cut the operator's input back; what is recorded is the input.
-    const OperatorInput driven = m_exercise->InputForTick(input);
-    try {
-        ClockTick(m_simClock, driven);
-    } catch (...) {
-        m_tickInput->AfterTick(m_simClock.simTime);
-        m_exercise->AfterTick(false);
-        throw;
-    }
-    m_tickInput->AfterTick(m_simClock.simTime);
-    m_exercise->AfterTick(true);
-    m_extras->AfterTick(input);
-    // A replayed recording names its model; the operator's choice waits until it has ended.
-    m_modelChoice->ShowModelInUse(m_tickInput->Replaying());
-
-    // From the 17th tick on the scene fills its area; once here, then on every resize.
-    if (!m_sceneFilled && m_simClock.simTime > 1.0) {
-        m_sceneFilled = true;
-        PlaceSceneControl();
     }
 }
 
@@ -216,7 +215,7 @@ void CHarbexDlg::ReportTickError(const std::string& text) {
 
 void CHarbexDlg::ClearTickError() {
     // The first tick that succeeds clears it, so the same error coming back is shown again. A
-    // runaway load stays named until its motion is steady again (WatchMotion).
+    // runaway load stays named until its motion is steady again (ShowMotion).
     if (m_lastTickError.empty() || m_lastTickError == m_unstableText)
         return;
     m_lastTickError.clear();
@@ -242,10 +241,9 @@ void CHarbexDlg::OnChangeLoadMass() {
 }
 
 void CHarbexDlg::OnReset() {
-    // At once, as the button always did; the next tick's input says so too.
-    theCraneData.stateInitialised = false;
+    // The next tick's input says so; the tick restarts the model.
     m_input.reset = true;
-    m_extras->OnReset();
+    m_sideColumn->OnReset();
 }
 
 void CHarbexDlg::OnConfigure() {
@@ -275,7 +273,7 @@ void CHarbexDlg::PlaceSceneControl() {
     const QRect full(area.x(), area.y(), std::max(0, width() - area.x() - m_sceneRightMargin),
                      std::max(0, height() - area.y() - m_sceneBottomMargin));
     // The plots, when shown, take the lower part.
-    scene->setGeometry(m_extras ? m_extras->SplitSceneArea(full) : full);
+    scene->setGeometry(m_sideColumn ? m_sideColumn->SplitSceneArea(full) : full);
     scene->raise();
     scene->show();
 }

@@ -4,10 +4,13 @@
 
 #include <QIcon>
 
+#include <memory>
 #include <string>
 
 #include "config_ui/dialog_builder.h"
 #include "input/joystick.h"
+#include "main_window_parts.h"
+#include "run/run_loop.h"
 #include "scene_control.h"
 #include "sim/clock_tick.h"
 #include "sim/motion_watch.h"
@@ -16,7 +19,7 @@
 class CModelChoice;
 class CTickInput;
 class CWindowExercise;
-class CWindowExtras;
+class CSideColumn;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -24,24 +27,14 @@ class QTimer;
 class CSimulationPacer;
 class CViewNotice;
 
-class CHarbexDlg : public TemplateDialog, public IMainDialog {
+class CHarbexDlg : public TemplateDialog,
+                   public IMainDialog,
+                   public RunObserver,
+                   public MainWindowIds {
     Q_OBJECT
 
 public:
-    // Control ids of template 102 that the window looks up.
-    enum ControlId {
-        kExit = 1,
-        kSimulationTime = kReadoutSimulationTime,
-        kSceneControl = 1002,
-        kLoadCgZ = 1003,
-        kLoadMass = 1009,
-        kHelp = 1012,
-        kReset = 1017,
-        kConfigure = 1018,
-        kSkewSlider = 1021,
-    };
-
-    // The window with the process's own joystick and the 3-D view (defined with the view).
+    // The window with the process's own joystick and the 3-D view (defined with start-up).
     explicit CHarbexDlg(QWidget* parent = nullptr);
     // The window with a given joystick device and scene control (tests, other front ends).
     CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeSceneControl,
@@ -73,10 +66,12 @@ public:
     // succeeded since.
     QString TickErrorText() const;
     // Units, lamps, plots and the rest beyond the template.
-    CWindowExtras* Extras() const { return m_extras; }
+    CSideColumn* SideColumn() const { return m_sideColumn; }
     // Places the scene (and the plots beside it) in the window as it is now.
     void LayOutScene() { PlaceSceneControl(); }
 
+    // The run: its ticks from the input source to the observers (the window among them).
+    RunLoop& Loop() { return *m_loop; }
     // Where the ticks' input comes from (stick, keys, a recording) and where the run is written.
     CTickInput& TickInput() const { return *m_tickInput; }
     // The training exercises, their score and the slow-down zones.
@@ -92,13 +87,15 @@ protected:
     void OnInitDialog() override;
     void resizeEvent(QResizeEvent* event) override;
 
+    // After each tick: its error or the end of one, a load that runs away, the model in use.
+    void AfterTick(const TickReport& report) override;
+
 private:
     void BuildControls(const SceneControlFactory& makeSceneControl);
     void BindMessages();
-    void Tick();
     void ReportTickError(const std::string& text);
     // Names a load that runs away, in the view and where tick errors show, until it is steady.
-    void WatchMotion();
+    void ShowMotion(MotionWatch::Change change);
     void ClearTickError();
     void PlaceSceneControl();
 
@@ -109,6 +106,7 @@ private:
     SimulationClock m_simClock;
     // The next tick's input: the joystick's part is read at the tick, the rest as it happens.
     OperatorInput m_input;
+    std::unique_ptr<RunLoop> m_loop;
     CTickInput* m_tickInput = nullptr;
     CWindowExercise* m_exercise = nullptr;
     CModelChoice* m_modelChoice = nullptr;
@@ -116,10 +114,9 @@ private:
     QLabel* m_errorLabel = nullptr;
     std::string m_lastTickError;
     CViewNotice* m_viewNotice = nullptr;
-    MotionWatch m_motionWatch;
     std::string m_unstableText;
     bool m_sceneFilled = false;
-    CWindowExtras* m_extras = nullptr;
+    CSideColumn* m_sideColumn = nullptr;
     // Distance of the scene control from the right and bottom edges of the client area.
     int m_sceneRightMargin = 0;
     int m_sceneBottomMargin = 0;

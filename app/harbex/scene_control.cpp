@@ -7,12 +7,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "harbex_dlg.h"
 #include "scene/browser/vrml_browser_widget.h"
 #include "scene/browser/vrml_view_window.h"
-
-CHarbexDlg::CHarbexDlg(QWidget* parent)
-    : CHarbexDlg(DefaultJoystickDevice(), MakeBrowserControl, parent) {}
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window_extras.h"
+#include "side_column.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "config_ui/dialog_builder.h"
 #include "controller_lamps.h"
-#include "harbex_dlg.h"
+#include "params/crane_limits.h"
 #include "params/crane_parameters.h"
 #include "params/number_text.h"
 #include "plot_panel.h"
@@ -65,8 +66,8 @@ QString SwayText(double loadY) { return QString::fromStdString(FormatFixed(loadY
 
 }  // namespace
 
-CWindowExtras::CWindowExtras(CHarbexDlg& window) : QObject(&window), m_window(window) {
-    QWidget* scene = m_window.SceneWidget();
+CSideColumn::CSideColumn(TemplateDialog& window, QWidget* scene, std::function<void()> layOutScene)
+    : QObject(&window), m_window(window), m_scene(scene), m_layOutScene(std::move(layOutScene)) {
     if (scene) {
         // The column takes the scene's left edge; the scene keeps its margins to the window.
         const QRect area = scene->geometry();
@@ -103,15 +104,15 @@ CWindowExtras::CWindowExtras(CHarbexDlg& window) : QObject(&window), m_window(wi
 
     // Enter in a field applies it (the fields apply every change at once) and leaves the run
     // going: the window takes Enter from its fields before a default button could.
-    if (auto* exit = m_window.Control<QPushButton>(CHarbexDlg::kExit))
+    if (auto* exit = m_window.Control<QPushButton>(MainWindowIds::kExit))
         exit->setDefault(false);
     m_window.installEventFilter(this);
     UpdateMinimumSize();
 }
 
-void CWindowExtras::AddUnits() {
+void CSideColumn::AddUnits() {
     for (const FieldUnit& f : kReadouts) {
-        QLineEdit* field = m_window.Field(f.id);
+        QLineEdit* field = m_window.Control<QLineEdit>(f.id);
         if (!field)
             continue;
         // Selectable and copyable; the next tick would overwrite anything typed.
@@ -129,9 +130,9 @@ void CWindowExtras::AddUnits() {
     const struct {
         int id;
         const char* tip;
-    } inputs[] = {{CHarbexDlg::kLoadCgZ, kCgZTip}, {CHarbexDlg::kLoadMass, kMassTip}};
+    } inputs[] = {{MainWindowIds::kLoadCgZ, kCgZTip}, {MainWindowIds::kLoadMass, kMassTip}};
     for (const auto& input : inputs) {
-        QLineEdit* field = m_window.Field(input.id);
+        QLineEdit* field = m_window.Control<QLineEdit>(input.id);
         if (!field)
             continue;
         field->setToolTip(tr(input.tip));
@@ -140,7 +141,7 @@ void CWindowExtras::AddUnits() {
     }
 }
 
-QLabel* CWindowExtras::SideLabel(const QString& text, const QRect& besides) {
+QLabel* CSideColumn::SideLabel(const QString& text, const QRect& besides) {
     auto* label = new QLabel(text, &m_window);
     label->setGeometry(m_sideLeft + 2, besides.y(), kSideColumnWidth - 6, besides.height());
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -148,9 +149,9 @@ QLabel* CWindowExtras::SideLabel(const QString& text, const QRect& besides) {
     return label;
 }
 
-void CWindowExtras::AddSideColumn() {
+void CSideColumn::AddSideColumn() {
     // The sway read-out beside the simulated time, in the same form as the template's.
-    QWidget* time = m_window.Field(kReadoutSimulationTime);
+    QWidget* time = m_window.Control<QLineEdit>(kReadoutSimulationTime);
     const QRect timeRect = time ? time->geometry() : QRect(m_sideLeft, 24, 100, 20);
     auto* swayLabel = new QLabel(tr("Sway (load y):"), &m_window);
     swayLabel->setGeometry(m_sideLeft + 2, std::max(0, timeRect.y() - timeRect.height()),
@@ -165,14 +166,14 @@ void CWindowExtras::AddSideColumn() {
     swayUnit->setGeometry(m_sway->geometry().right() + 3, timeRect.y(), 24, timeRect.height());
 
     // The values the model uses, beside the typed ones while they ramp toward them.
-    if (QLineEdit* cgZ = m_window.Field(CHarbexDlg::kLoadCgZ)) {
+    if (QLineEdit* cgZ = m_window.Control<QLineEdit>(MainWindowIds::kLoadCgZ)) {
         m_cgZInUse = SideLabel(QString(), cgZ->geometry());
         m_cgZInUse->setObjectName(QStringLiteral("cgZInUse"));
         m_cgZInUse->setToolTip(
             tr("The centre-of-gravity height the model uses now; it moves "
                "0.05 m per tick toward the typed one [m]"));
     }
-    if (QLineEdit* mass = m_window.Field(CHarbexDlg::kLoadMass)) {
+    if (QLineEdit* mass = m_window.Control<QLineEdit>(MainWindowIds::kLoadMass)) {
         m_massInUse = SideLabel(QString(), mass->geometry());
         m_massInUse->setObjectName(QStringLiteral("massInUse"));
         m_massInUse->setToolTip(
@@ -181,8 +182,9 @@ void CWindowExtras::AddSideColumn() {
     }
 
     // The slider's angle in degrees beside it.
-    if (QSlider* slider = m_window.m_slider) {
-        slider->setToolTip(tr("Skew command [degrees], -10 to 10"));
+    if (QSlider* slider = m_window.Control<QSlider>(kSkewSlider)) {
+        slider->setToolTip(
+            tr("Skew command [degrees], %1 to %2").arg(-kSkewSliderLimit).arg(kSkewSliderLimit));
         m_sliderValue = SideLabel(QString(), slider->geometry());
         m_sliderValue->setObjectName(QStringLiteral("sliderValue"));
         m_sliderValue->setToolTip(slider->toolTip());
@@ -195,8 +197,8 @@ void CWindowExtras::AddSideColumn() {
 
     // The lamps beside the buttons.
     m_lamps = new CControllerLamps(&m_window);
-    QWidget* top = m_window.ControlWidget(CHarbexDlg::kConfigure);
-    QWidget* bottom = m_window.ControlWidget(CHarbexDlg::kHelp);
+    QWidget* top = m_window.ControlWidget(MainWindowIds::kConfigure);
+    QWidget* bottom = m_window.ControlWidget(MainWindowIds::kHelp);
     if (top && bottom) {
         const int y = top->geometry().y();
         m_lamps->setGeometry(m_sideLeft + 2, y, kSideColumnWidth - 4,
@@ -205,7 +207,7 @@ void CWindowExtras::AddSideColumn() {
     m_lamps->Show(ControllerSwitches{}, theCraneParameters);
 }
 
-void CWindowExtras::AddViewMenu() {
+void CSideColumn::AddViewMenu() {
     m_viewMenu = new QMenu(tr("View"), &m_window);
     m_plotsAction = m_viewMenu->addAction(tr("Plots"));
     m_plotsAction->setObjectName(QStringLiteral("plotsAction"));
@@ -231,28 +233,29 @@ void CWindowExtras::AddViewMenu() {
     m_viewButton->setMenu(m_viewMenu);
     m_viewButton->setPopupMode(QToolButton::InstantPopup);
     m_viewButton->setToolTip(tr("Plots (P) and saving them; the model"));
-    if (QWidget* exit = m_window.ControlWidget(CHarbexDlg::kExit)) {
+    if (QWidget* exit = m_window.ControlWidget(MainWindowIds::kExit)) {
         const QRect g = exit->geometry();
         m_viewButton->setGeometry(m_sideLeft + 2, g.y(), kSideColumnWidth / 2, g.height());
     }
 }
 
-bool CWindowExtras::IsNumberText(const QString& text) {
+bool CSideColumn::IsNumberText(const QString& text) {
     static const QRegularExpression number(
         QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     return number.match(text).hasMatch();
 }
 
-bool CWindowExtras::MarkedAsNotANumber(const QLineEdit* field) {
+bool CSideColumn::MarkedAsNotANumber(const QLineEdit* field) {
     return field->property("notANumber").toBool();
 }
 
-void CWindowExtras::MarkNumberText(QLineEdit* field) {
+void CSideColumn::MarkNumberText(QLineEdit* field) {
     const bool marked = !IsNumberText(field->text());
     if (marked == MarkedAsNotANumber(field) && !marked)
         return;
     field->setProperty("notANumber", marked);
-    const char* tip = field == m_window.Field(CHarbexDlg::kLoadMass) ? kMassTip : kCgZTip;
+    const char* tip =
+        field == m_window.Control<QLineEdit>(MainWindowIds::kLoadMass) ? kMassTip : kCgZTip;
     if (marked) {
         field->setStyleSheet(QStringLiteral("QLineEdit { background: #ffd8d0; }"));
         const double used = TextToNumber(field->text().toStdString());
@@ -264,11 +267,10 @@ void CWindowExtras::MarkNumberText(QLineEdit* field) {
     }
 }
 
-void CWindowExtras::AfterTick(const OperatorInput& input) {
-    if (!theCraneData.state)
+void CSideColumn::AfterTick(const TickReport& report) {
+    if (!report.error.empty() || !report.row)
         return;
-    const CraneState& state = *theCraneData.state;
-    const TraceRow row = TraceRowOf(++m_ticks, m_window.SimTime(), state);
+    const TraceRow& row = *report.row;
     m_plots->AddRow(row);
     m_sway->setText(SwayText(row.loadY));
     if (m_massInUse)
@@ -277,27 +279,28 @@ void CWindowExtras::AfterTick(const OperatorInput& input) {
     if (m_cgZInUse)
         m_cgZInUse->setText(
             tr("m, in use %1").arg(QString::fromStdString(FormatFixed(row.cgZ, 0, 2))));
-    m_lamps->Show(ControllerSwitchesOf(theCraneParameters, input.buttons, state.skewControlActive),
-                  theCraneParameters);
+    m_lamps->Show(ControllerSwitchesOf(report.params, report.input.buttons,
+                                       report.data.state->skewControlActive),
+                  report.params);
 }
 
-void CWindowExtras::OnReset() { m_plots->Restart(); }
+void CSideColumn::OnReset() { m_plots->Restart(); }
 
-bool CWindowExtras::PlotsShown() const { return m_plotsAction->isChecked(); }
+bool CSideColumn::PlotsShown() const { return m_plotsAction->isChecked(); }
 
-void CWindowExtras::SetPlotsShown(bool shown) {
+void CSideColumn::SetPlotsShown(bool shown) {
     if (m_plotsAction->isChecked() != shown) {
         m_plotsAction->setChecked(shown);  // comes back here through toggled
         return;
     }
     m_plots->setVisible(shown);
     UpdateMinimumSize();
-    m_window.LayOutScene();
+    m_layOutScene();
     if (shown)
         m_plots->Redraw();
 }
 
-QRect CWindowExtras::SplitSceneArea(const QRect& area) {
+QRect CSideColumn::SplitSceneArea(const QRect& area) {
     if (!m_plots || !m_plots->isVisibleTo(&m_window))
         return area;
     const int gap = 4;
@@ -310,14 +313,13 @@ QRect CWindowExtras::SplitSceneArea(const QRect& area) {
     return sceneRect;
 }
 
-void CWindowExtras::UpdateMinimumSize() {
+void CSideColumn::UpdateMinimumSize() {
     // Every control of the left-hand columns in sight, room for a tick error under them, and a
     // scene (and the plots) that still show something.
     int bottom = 0;
     int right = m_sideLeft + kSideColumnWidth;
     for (QWidget* child : m_window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child == m_window.SceneWidget() || child == m_plots ||
-            child->objectName() == "tickError")
+        if (child == m_scene || child == m_plots || child->objectName() == "tickError")
             continue;
         if (child->geometry().x() < right)
             bottom = std::max(bottom, child->geometry().bottom() + 1);
@@ -325,7 +327,7 @@ void CWindowExtras::UpdateMinimumSize() {
     const int line = m_window.fontMetrics().height();
     int height = bottom + 4 * line;
     int width = right + 200;
-    if (QWidget* scene = m_window.SceneWidget()) {
+    if (QWidget* scene = m_scene) {
         const int rightMargin = 8;
         width = std::max(width, scene->x() + 200 + rightMargin);
         if (m_plots && m_plots->isVisibleTo(&m_window))
@@ -335,7 +337,7 @@ void CWindowExtras::UpdateMinimumSize() {
     m_window.setMinimumSize(width, height);
 }
 
-bool CWindowExtras::eventFilter(QObject* watched, QEvent* event) {
+bool CSideColumn::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_window && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // A focused button has taken its Enter already; what comes here is from a field.

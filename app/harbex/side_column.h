@@ -1,39 +1,40 @@
-// What the main window shows beyond its template: units and tooltips on every field, read-outs
-// that can be copied but not typed into, the sway read-out, the mass and centre-of-gravity height
-// in use, the slider's angle, the controller lamps, the plots panel with its key and menu, Enter
-// that never ends the run, and a minimum size that keeps every control in sight.
+// The side column: what the main window shows beside and beyond its template. A column between the
+// template's controls and the scene with the sway read-out, the mass and centre-of-gravity height
+// in use, the slider's angle, the controller lamps and the View menu (the plots panel, its key and
+// the model); units and tooltips on every field; read-outs that can be copied but not typed into;
+// Enter that never ends the run; and a minimum size that keeps every control in sight.
 #pragma once
 
 #include <QObject>
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
+
+#include "main_window_parts.h"
+#include "run/run_loop.h"
 
 class CControllerLamps;
-class CHarbexDlg;
 class CPlotPanel;
+class TemplateDialog;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
-struct OperatorInput;
-
-class CWindowExtras : public QObject {
+class CSideColumn : public QObject, public RunObserver, public MainWindowIds {
     Q_OBJECT
 
 public:
     // Control id of the sway read-out (the template has none).
     static constexpr int kSwayReadout = 1101;
-    // Width of the column between the template's controls and the scene.
-    static constexpr int kSideColumnWidth = 128;
-
-    // Adds to a window whose template controls exist; moves the scene control right of the new
-    // column and widens the window by as much.
-    explicit CWindowExtras(CHarbexDlg& window);
+    // Adds to a window whose template controls exist; moves the scene control `scene` (may be
+    // null) right of the new column and widens the window by as much. `layOutScene` places the
+    // scene (and the plots beside it) in the window as it is now.
+    CSideColumn(TemplateDialog& window, QWidget* scene, std::function<void()> layOutScene);
 
     // After a tick that succeeded: the crane model's values of this tick.
-    void AfterTick(const OperatorInput& input);
+    void AfterTick(const TickReport& report) override;
     // Reset was pressed: the plots start again.
     void OnReset();
     // Splits the scene's area with the plots panel when it is shown; returns the scene's part.
@@ -66,9 +67,10 @@ private:
     void UpdateMinimumSize();
     QLabel* SideLabel(const QString& text, const QRect& besides);
 
-    CHarbexDlg& m_window;
+    TemplateDialog& m_window;
+    QWidget* m_scene;
+    std::function<void()> m_layOutScene;
     int m_sideLeft = 0;
-    std::int64_t m_ticks = 0;
     CPlotPanel* m_plots = nullptr;
     CControllerLamps* m_lamps = nullptr;
     QLineEdit* m_sway = nullptr;

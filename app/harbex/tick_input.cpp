@@ -8,10 +8,10 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "config_ui/dialog_builder.h"
 #include "drive_key_filter.h"
-#include "harbex_dlg.h"
 #include "key_legend.h"
-#include "params/setting_keys.h"
+#include "main_window_parts.h"
 #include "sim/crane_data.h"
 #include "sim/trace_row.h"
 #include "slider_from_axis.h"
@@ -24,12 +24,15 @@ constexpr int kNoticeMs = 5000;
 
 }  // namespace
 
-CTickInput::CTickInput(CHarbexDlg& window, JoystickDevice& device, CJoyStick& joystick)
+CTickInput::CTickInput(TemplateDialog& window, QWidget* scene, JoystickDevice& device,
+                       CJoyStick& joystick, const OperatorInput& fields)
     : QObject(&window),
       m_window(window),
-      m_sticks(std::make_unique<CStickHub>(device, joystick)),
-      m_parametersBefore(theCraneParameters) {
-    QWidget* view = window.SceneWidget();
+      m_scene(scene),
+      m_slider(window.Control<QSlider>(MainWindowIds::kSkewSlider)),
+      m_fields(fields),
+      m_sticks(std::make_unique<CStickHub>(device, joystick)) {
+    QWidget* view = scene;
     m_legend = new CKeyLegend(&window, view);
     m_filter = new CDriveKeyFilter(
         &window, view, m_keys, [this] { ToggleLegend(); }, this);
@@ -52,15 +55,15 @@ CTickInput::~CTickInput() = default;
 
 void CTickInput::UseRunFiles(RunFiles files) {
     m_files = std::move(files);
-    m_parametersBefore = theCraneParameters;
     m_filter->SetKeysIgnored(m_files.replaying);
     if (m_files.replaying) {
+        m_replay = std::make_unique<CommandRowsSource>(std::move(m_files.replay), OperatorInput{});
         // The recording types into the load fields and presses Reset; the operator does not.
-        for (int id : {CHarbexDlg::kLoadMass, CHarbexDlg::kLoadCgZ}) {
-            if (QLineEdit* field = m_window.Field(id))
+        for (int id : {MainWindowIds::kLoadMass, MainWindowIds::kLoadCgZ}) {
+            if (QLineEdit* field = m_window.Control<QLineEdit>(id))
                 field->setReadOnly(true);
         }
-        if (QWidget* reset = m_window.ControlWidget(CHarbexDlg::kReset))
+        if (QWidget* reset = m_window.ControlWidget(MainWindowIds::kReset))
             reset->setEnabled(false);
         ShowNotice(tr("Replaying %1").arg(QString::fromStdString(m_files.replayPath)), true);
     }
@@ -70,45 +73,41 @@ void CTickInput::UseRunFiles(RunFiles files) {
         std::fflush(m_files.trace.get());
     }
     if (m_files.record) {
-        std::fputs(kRecordingHeader, m_files.record.get());
-        std::fputc('\n', m_files.record.get());
-        std::fflush(m_files.record.get());
+        std::FILE* record = m_files.record.get();
+        m_recorder = std::make_unique<Recorder>(Recorder::FirstRow::kOverDefaults,
+                                                [record](const std::string& line) {
+                                                    std::fputs(line.c_str(), record);
+                                                    std::fflush(record);
+                                                });
     }
     UpdateSource();
 }
 
-OperatorInput CTickInput::NextInput(const OperatorInput& fields) {
-    ++m_tick;
-    const OperatorInput input = m_files.replaying ? ReplayInput() : LiveInput(fields);
-    if (m_files.record)
-        Record(input);
-    m_last = input;
-    return input;
+OperatorInput CTickInput::Next(std::int64_t tick, std::vector<SettingAssignment>& settings) {
+    m_last = m_replay ? ReplayInput(tick, settings) : LiveInput();
+    return m_last;
 }
 
-OperatorInput CTickInput::ReplayInput() {
-    m_replayInput.reset = false;
-    if (m_nextRow < m_files.replay.size() && m_files.replay[m_nextRow].tick == m_tick) {
-        const CommandRow& row = m_files.replay[m_nextRow++];
-        // As harbex-sim: the settings, then the field texts (their handlers run now), then Reset.
-        for (const auto& [key, value] : row.settings)
-            ApplySetting(theCraneParameters, key, value);
-        m_replayInput = row.input;
-        if (QLineEdit* cgZ = m_window.Field(CHarbexDlg::kLoadCgZ))
-            cgZ->setText(QString::fromStdString(row.input.cgZText));
-        if (QLineEdit* mass = m_window.Field(CHarbexDlg::kLoadMass))
-            mass->setText(QString::fromStdString(row.input.massText));
-        if (m_nextRow == m_files.replay.size())
+OperatorInput CTickInput::ReplayInput(std::int64_t tick, std::vector<SettingAssignment>& settings) {
+    const OperatorInput input = m_replay->Next(tick, settings);
+    if (m_replay->RowBegan()) {
+        // The row's field texts typed into the fields: their handlers take them, as harbex-sim's
+        // tick does.
+        if (QLineEdit* cgZ = m_window.Control<QLineEdit>(MainWindowIds::kLoadCgZ))
+            cgZ->setText(QString::fromStdString(input.cgZText));
+        if (QLineEdit* mass = m_window.Control<QLineEdit>(MainWindowIds::kLoadMass))
+            mass->setText(QString::fromStdString(input.massText));
+        if (m_replay->Ended())
             ShowNotice(tr("Replayed %1; its last input holds")
                            .arg(QString::fromStdString(m_files.replayPath)),
                        true);
     }
-    if (m_window.m_slider)
-        m_window.m_slider->setValue(m_replayInput.slider);
-    return m_replayInput;
+    if (m_slider)
+        m_slider->setValue(input.slider);
+    return input;
 }
 
-OperatorInput CTickInput::LiveInput(const OperatorInput& fields) {
+OperatorInput CTickInput::LiveInput() {
     m_sticks->Poll();
     const std::string notice = m_sticks->TakeNotice();
     if (!notice.empty())
@@ -116,7 +115,7 @@ OperatorInput CTickInput::LiveInput(const OperatorInput& fields) {
     UpdateSource();
 
     const StickState& stick = m_sticks->State();
-    QSlider* slider = m_window.m_slider;
+    QSlider* slider = m_slider;
     if (slider) {
         // A joystick's third axis moves the slider as it always did; steps come on top.
         if (stick.kind == StickKind::kJoystick) {
@@ -129,7 +128,7 @@ OperatorInput CTickInput::LiveInput(const OperatorInput& fields) {
             slider->setValue(TakeSkewSteps(m_keys, slider->value()));
     }
 
-    OperatorInput input = fields;
+    OperatorInput input = m_fields;
     input.x = stick.x;
     input.y = stick.y;
     for (int b = 0; b < 4; ++b)
@@ -139,29 +138,13 @@ OperatorInput CTickInput::LiveInput(const OperatorInput& fields) {
     return input;
 }
 
-void CTickInput::Record(const OperatorInput& input) {
-    CommandRow row;
-    row.tick = m_tick;
-    row.input = input;
-    // The first row names the model and what differs from the defaults, so that harbex-sim
-    // --defaults replays the recording whatever the per-user settings were; then the changes.
-    row.settings = m_recordedAny ? ChangedSettings(m_parametersBefore, theCraneParameters)
-                                 : SettingsOverDefaults(theCraneParameters);
-    m_parametersBefore = theCraneParameters;
-    if (m_recordedAny && SameHeldInput(input, m_recorded) && !input.reset && row.settings.empty())
-        return;
-    m_recordedAny = true;
-    m_recorded = input;
-    std::fputs(RecordingLine(row).c_str(), m_files.record.get());
-    std::fflush(m_files.record.get());
-}
-
-void CTickInput::AfterTick(double simTime) {
-    if (!m_files.trace || !theCraneData.state)
-        return;
-    std::fputs(TraceCsvLine(TraceRowOf(m_tick, simTime, *theCraneData.state)).c_str(),
-               m_files.trace.get());
-    std::fflush(m_files.trace.get());
+void CTickInput::AfterTick(const TickReport& report) {
+    if (m_recorder)
+        m_recorder->Record(report.tick, report.input, report.params);
+    if (m_files.trace && report.row) {
+        std::fputs(TraceCsvLine(*report.row).c_str(), m_files.trace.get());
+        std::fflush(m_files.trace.get());
+    }
 }
 
 void CTickInput::ShowNotice(const QString& text, bool stays) {
@@ -179,7 +162,7 @@ void CTickInput::ShowNotice(const QString& text, bool stays) {
 }
 
 void CTickInput::PlaceNotice() {
-    QWidget* view = m_window.SceneWidget();
+    QWidget* view = m_scene;
     const QPoint corner = view ? view->mapTo(&m_window, QPoint(8, view->height() - 8))
                                : QPoint(8, m_window.height() - 8);
     m_notice->move(corner.x(), corner.y() - m_notice->height());

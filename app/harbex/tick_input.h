@@ -10,32 +10,38 @@
 #include <memory>
 
 #include "input/keyboard_drive.h"
+#include "input/recorder.h"
 #include "input/stick_hub.h"
-#include "params/crane_parameters.h"
+#include "run/command_rows_source.h"
+#include "run/run_loop.h"
 #include "run_files.h"
 #include "sim/clock_tick.h"
 
 class CDriveKeyFilter;
-class CHarbexDlg;
 class CKeyLegend;
 class QLabel;
+class QSlider;
+class TemplateDialog;
 
-class CTickInput : public QObject {
+class CTickInput : public QObject, public InputSource, public RunObserver {
     Q_OBJECT
 
 public:
-    CTickInput(CHarbexDlg& window, JoystickDevice& device, CJoyStick& joystick);
+    // In the main window `window` (its 3-D view `scene`, may be null); `fields` holds what the
+    // window collects as it happens (the load field texts, Reset).
+    CTickInput(TemplateDialog& window, QWidget* scene, JoystickDevice& device, CJoyStick& joystick,
+               const OperatorInput& fields);
     ~CTickInput() override;
 
     // Takes the run's files: the recording to play, the files to write.
     void UseRunFiles(RunFiles files);
 
-    // The input of the next tick. `fields` holds what the window collected as it happened (the
-    // load field texts, Reset); the stick, the keys or the recording give the rest, and move the
-    // slider. Written to the recording, if any, before the tick runs.
-    OperatorInput NextInput(const OperatorInput& fields);
-    // After the tick (also one that failed): its trace row.
-    void AfterTick(double simTime);
+    // The input of the tick: the window's fields with the stick and the keys, or the recording's
+    // row (its field texts typed into the fields); either moves the slider.
+    OperatorInput Next(std::int64_t tick, std::vector<SettingAssignment>& settings) override;
+    // After the tick (also one that failed): its row to the trace file, its input to the
+    // recording.
+    void AfterTick(const TickReport& report) override;
 
     // The input the last tick was given.
     const OperatorInput& LastInput() const { return m_last; }
@@ -45,6 +51,7 @@ public:
     // The line that tells the operator about the stick or the replay; empty when hidden.
     QString NoticeText() const;
     bool Replaying() const { return m_files.replaying; }
+    // Whether the window writes a recording of the run.
     bool Recording() const { return static_cast<bool>(m_files.record); }
     void ToggleLegend();
 
@@ -53,26 +60,22 @@ public:
 
 private:
     void PlaceNotice();
-    OperatorInput ReplayInput();
-    OperatorInput LiveInput(const OperatorInput& fields);
-    void Record(const OperatorInput& input);
+    OperatorInput ReplayInput(std::int64_t tick, std::vector<SettingAssignment>& settings);
+    OperatorInput LiveInput();
     void ShowNotice(const QString& text, bool stays);
     void UpdateSource();
 
-    CHarbexDlg& m_window;
+    TemplateDialog& m_window;
+    QWidget* m_scene;
+    QSlider* m_slider;
+    const OperatorInput& m_fields;
     KeyboardDrive m_keys;
     std::unique_ptr<CStickHub> m_sticks;
     CDriveKeyFilter* m_filter = nullptr;
     CKeyLegend* m_legend = nullptr;
     QLabel* m_notice = nullptr;
     RunFiles m_files;
-    std::int64_t m_tick = 0;  // ticks begun
     OperatorInput m_last;
-    // Replay: the next row, and the input in force.
-    std::size_t m_nextRow = 0;
-    OperatorInput m_replayInput;
-    // Recording: the input last written and the parameters as they were at the last tick.
-    bool m_recordedAny = false;
-    OperatorInput m_recorded;
-    CraneParameters m_parametersBefore{};
+    std::unique_ptr<CommandRowsSource> m_replay;
+    std::unique_ptr<Recorder> m_recorder;
 };

@@ -15,19 +15,20 @@
 
 #include <fstream>
 
+#include "config_ui/dialog_builder.h"
 #include "exercise/exercise_file.h"
 #include "exercise/score.h"
 #include "exercise/slow_down_setting.h"
 #include "exercise/target_marker.h"
-#include "harbex_dlg.h"
 #include "input/commands_format.h"
+#include "main_window_parts.h"
 #include "params/atomic_save.h"
+#include "params/crane_limits.h"
 #include "params/number_text.h"
 #include "params/setting_keys.h"
 #include "score_sheet.h"
 #include "sim/crane_data.h"
 #include "tick_input.h"
-#include "window_extras.h"
 
 namespace {
 
@@ -68,10 +69,19 @@ std::string WriteWhole(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-CWindowExercise::CWindowExercise(CHarbexDlg& window, ShowSceneNodes showNodes)
-    : QObject(&window), m_window(window), m_showNodes(std::move(showNodes)) {
+CWindowExercise::CWindowExercise(TemplateDialog& window, QWidget* scene, RunLoop& loop,
+                                 const CTickInput& runFiles, std::function<void()> reset,
+                                 ShowSceneNodes showNodes)
+    : QObject(&window),
+      m_window(window),
+      m_scene(scene),
+      m_loop(loop),
+      m_runFiles(runFiles),
+      m_reset(std::move(reset)),
+      m_showNodes(std::move(showNodes)) {
     if (SettingsStore* store = CurrentSettingsStore())
         m_slowDown = LoadSlowDownZones(*store);
+    m_loop.SetSlowDownZones(m_slowDown);
     BuildMenu();
 
     m_panel = new QLabel(&m_window);
@@ -86,7 +96,7 @@ CWindowExercise::CWindowExercise(CHarbexDlg& window, ShowSceneNodes showNodes)
     // window of its own shows above it.
     m_panel->setAttribute(Qt::WA_NativeWindow);
     m_panel->hide();
-    if (QWidget* scene = m_window.SceneWidget())
+    if (QWidget* scene = m_scene)
         scene->installEventFilter(this);
     UpdateSlowDownShown();
 }
@@ -125,7 +135,7 @@ void CWindowExercise::BuildMenu() {
     m_button->setToolTip(tr("Training exercises with a score, and the slow-down zones"));
     if (auto* view = m_window.findChild<QToolButton*>(QStringLiteral("viewButton"))) {
         const QRect g = view->geometry();
-        m_button->setGeometry(g.right() + 3, g.y(), CWindowExtras::kSideColumnWidth - g.width() - 7,
+        m_button->setGeometry(g.right() + 3, g.y(), MainWindowIds::kSideColumnWidth - g.width() - 7,
                               g.height());
     }
 
@@ -137,8 +147,8 @@ void CWindowExercise::BuildMenu() {
     m_slowDownLabel->setToolTip(m_slowDownAction->toolTip());
     if (m_button->geometry().isValid()) {
         const QRect g = m_button->geometry();
-        const int left = g.x() - (CWindowExtras::kSideColumnWidth - g.width() - 5);
-        m_slowDownLabel->setGeometry(left, g.bottom() + 6, CWindowExtras::kSideColumnWidth - 6,
+        const int left = g.x() - (MainWindowIds::kSideColumnWidth - g.width() - 5);
+        m_slowDownLabel->setGeometry(left, g.bottom() + 6, MainWindowIds::kSideColumnWidth - 6,
                                      2 * m_slowDownLabel->fontMetrics().height() + 2);
     }
 }
@@ -214,25 +224,26 @@ void CWindowExercise::Again() {
 
 void CWindowExercise::SetFieldTexts(const std::string& mass, const std::string& cgZ) {
     // As typed: the fields' handlers take them, and a recording records them.
-    if (QLineEdit* field = m_window.Field(CHarbexDlg::kLoadCgZ))
+    if (QLineEdit* field = m_window.Control<QLineEdit>(MainWindowIds::kLoadCgZ))
         field->setText(QString::fromStdString(cgZ));
-    if (QLineEdit* field = m_window.Field(CHarbexDlg::kLoadMass))
+    if (QLineEdit* field = m_window.Control<QLineEdit>(MainWindowIds::kLoadMass))
         field->setText(QString::fromStdString(mass));
 }
 
 void CWindowExercise::Start(const Exercise& exercise, const QString& path) {
     if (!m_freeRun) {
-        const QLineEdit* mass = m_window.Field(CHarbexDlg::kLoadMass);
-        const QLineEdit* cgZ = m_window.Field(CHarbexDlg::kLoadCgZ);
-        m_freeRun = FreeRun{theCraneParameters, mass ? mass->text().toStdString() : "25000",
-                            cgZ ? cgZ->text().toStdString() : "0"};
+        const QLineEdit* mass = m_window.Control<QLineEdit>(MainWindowIds::kLoadMass);
+        const QLineEdit* cgZ = m_window.Control<QLineEdit>(MainWindowIds::kLoadCgZ);
+        m_freeRun =
+            FreeRun{theCraneParameters, mass ? mass->text().toStdString() : kDefaultMassText,
+                    cgZ ? cgZ->text().toStdString() : kDefaultCgZText};
     }
     // A new crane, as at a program start: a Reset alone would keep the wagon drive's memory and
     // the sway shift of the run before, and the exercise's run would not replay the same.
-    theCraneData = CraneData{};
+    m_loop.StartAfresh(std::nullopt);
     const LoadFieldTexts texts = ApplyExerciseStart(exercise, theCraneParameters, theCraneData);
     SetFieldTexts(texts.mass, texts.cgZ);
-    m_window.OnReset();
+    m_reset();
 
     m_exercise = exercise;
     m_path = QFileInfo(path).absoluteFilePath();
@@ -240,8 +251,12 @@ void CWindowExercise::Start(const Exercise& exercise, const QString& path) {
     m_tick = 0;
     m_time = 0.0;
     m_maxSwing = 0.0;
-    m_recording = std::string(kRecordingHeader) + "\n";
-    m_recordedAny = false;
+    // Recorded as the window's recorder does, from the exercise's first tick; that row sets every
+    // parameter, so the recording replays the same from any settings.
+    m_recording.clear();
+    m_recorder =
+        std::make_unique<Recorder>(Recorder::FirstRow::kEverySetting,
+                                   [this](const std::string& line) { m_recording += line; });
     if (m_sheet) {
         m_sheet->close();
         m_sheet->deleteLater();
@@ -256,13 +271,13 @@ void CWindowExercise::Start(const Exercise& exercise, const QString& path) {
 void CWindowExercise::ChooseNone() {
     if (!m_exercise)
         return;
-    theCraneData = CraneData{};
+    m_loop.StartAfresh(std::nullopt);
     if (m_freeRun) {
         CopyControllers(m_freeRun->params, theCraneParameters);
         SetFieldTexts(m_freeRun->mass, m_freeRun->cgZ);
         m_freeRun.reset();
     }
-    m_window.OnReset();
+    m_reset();
     m_exercise.reset();
     m_path.clear();
     m_scorer.reset();
@@ -277,33 +292,14 @@ void CWindowExercise::ChooseNone() {
     UpdateSlowDownShown();
 }
 
-OperatorInput CWindowExercise::InputForTick(const OperatorInput& input) {
-    if (Running()) {
-        // Recorded as the window's recorder does, from the exercise's first tick; that row sets
-        // every parameter, so the recording replays the same from any settings.
-        CommandRow row;
-        row.tick = ++m_tick;
-        row.input = input;
-        row.settings = m_tick == 1 ? AllSettings(theCraneParameters)
-                                   : ChangedSettings(m_parametersBefore, theCraneParameters);
-        m_parametersBefore = theCraneParameters;
-        if (!m_recordedAny || !SameHeldInput(input, m_recorded) || input.reset ||
-            !row.settings.empty()) {
-            m_recordedAny = true;
-            m_recorded = input;
-            m_recording += RecordingLine(row);
-        }
-    }
-    return DrivenInput(input, m_slowDown, theCraneData, theCraneParameters);
-}
-
-void CWindowExercise::AfterTick(bool succeeded) {
+void CWindowExercise::AfterTick(const TickReport& report) {
     if (!Running())
         return;
+    m_recorder->Record(++m_tick, report.input, report.params);
     // The exercise's own time, from 0 as harbex-sim's; a failed tick does not advance it.
-    if (succeeded)
+    if (report.error.empty())
         m_time = m_time + kTickTime;
-    m_scorer->AfterTick(m_tick, m_time, theCraneData, theCraneParameters.model);
+    m_scorer->AfterTick(m_tick, m_time, report.data, report.params.model);
     if (!m_scorer->Rows().empty())
         m_maxSwing = std::max(m_maxSwing, ResidualSwing(m_scorer->Rows().back().trace));
     if (m_scorer->Finished())
@@ -349,6 +345,7 @@ QString CWindowExercise::ReplayCommand(const QString& scorePath) const {
 }
 
 void CWindowExercise::SetSlowDownZones(bool on) {
+    m_loop.SetSlowDownZones(on);
     if (m_slowDown != on) {
         m_slowDown = on;
         if (SettingsStore* store = CurrentSettingsStore()) {
@@ -366,8 +363,7 @@ void CWindowExercise::SetSlowDownZones(bool on) {
 void CWindowExercise::UpdateSlowDownShown() {
     m_slowDownLabel->setVisible(m_slowDown);
     // A recording or an exercise's run replays with or without --slow-down-zones, for all of it.
-    const bool held =
-        Running() || m_window.TickInput().Recording() || m_window.TickInput().Replaying();
+    const bool held = Running() || m_runFiles.Recording() || m_runFiles.Replaying();
     m_slowDownAction->setEnabled(!held);
     m_slowDownAction->setStatusTip(held ? tr("Held while an exercise runs or the window records or "
                                              "replays, so that harbex-sim replays it the same")
@@ -407,7 +403,7 @@ void CWindowExercise::ShowPanel() {
 }
 
 void CWindowExercise::PlacePanel() {
-    QWidget* scene = m_window.SceneWidget();
+    QWidget* scene = m_scene;
     const QRect area = scene ? scene->geometry() : m_window.rect();
     const int width = std::min(440, std::max(160, area.width() - 16));
     // The style sheet's border is not in the label's own measure.
@@ -415,7 +411,7 @@ void CWindowExercise::PlacePanel() {
 }
 
 bool CWindowExercise::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_window.SceneWidget() && m_panel->isVisible() &&
+    if (watched == m_scene && m_panel->isVisible() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
          event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange)) {
         PlacePanel();

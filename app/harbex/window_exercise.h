@@ -19,24 +19,31 @@
 
 #include "exercise/exercise.h"
 #include "exercise/exercise_attempt.h"
+#include "input/recorder.h"
 #include "params/crane_parameters.h"
+#include "run/run_loop.h"
 #include "sim/clock_tick.h"
 
-class CHarbexDlg;
 class CScoreSheet;
+class CTickInput;
+class TemplateDialog;
 class QAction;
 class QLabel;
 class QMenu;
 class QToolButton;
 
-class CWindowExercise : public QObject {
+class CWindowExercise : public QObject, public RunObserver {
     Q_OBJECT
 
 public:
     // Shows extra nodes (VRML97 text; empty: none) in the 3-D view; may be empty.
     using ShowSceneNodes = std::function<void(const std::string& vrml)>;
 
-    CWindowExercise(CHarbexDlg& window, ShowSceneNodes showNodes);
+    // In the main window `window` (its 3-D view `scene`, may be null), on its run; `runFiles`
+    // tells whether the window records or replays, `reset` presses its Reset.
+    CWindowExercise(TemplateDialog& window, QWidget* scene, RunLoop& loop,
+                    const CTickInput& runFiles, std::function<void()> reset,
+                    ShowSceneNodes showNodes);
     ~CWindowExercise() override;
 
     // The folder of the shipped exercises: ./exercises when there is one, otherwise the program's
@@ -54,11 +61,9 @@ public:
     void StartWhenShown(const QString& path) { m_pending = path; }
     void OnWindowShown();
 
-    // The input the tick passes to the model (the slow-down zones); the operator's input goes
-    // into the exercise's recording first.
-    OperatorInput InputForTick(const OperatorInput& input);
-    // After the tick; `succeeded` false when it failed (its time does not advance).
-    void AfterTick(bool succeeded);
+    // After each tick of the run: while the exercise runs, its input into the exercise's
+    // recording and its row to the scorer (a failed tick does not advance the exercise's time).
+    void AfterTick(const TickReport& report) override;
 
     bool SlowDownZones() const { return m_slowDown; }
     void SetSlowDownZones(bool on);
@@ -93,7 +98,11 @@ private:
     void PlacePanel();
     void UpdateSlowDownShown();
 
-    CHarbexDlg& m_window;
+    TemplateDialog& m_window;
+    QWidget* m_scene;
+    RunLoop& m_loop;
+    const CTickInput& m_runFiles;
+    std::function<void()> m_reset;
     ShowSceneNodes m_showNodes;
     QToolButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
@@ -120,7 +129,5 @@ private:
     double m_time = 0.0;
     double m_maxSwing = 0.0;
     std::string m_recording;
-    bool m_recordedAny = false;
-    OperatorInput m_recorded;
-    CraneParameters m_parametersBefore{};
+    std::unique_ptr<Recorder> m_recorder;
 };

@@ -202,7 +202,7 @@ int Run(const Options& options) {
         WriteTraceHeader(trace);
     // The run's outputs, in the order they were always written: the tick's error line, the
     // scene log's failure, the runaway warning, the trace row, the exercise's row.
-    RunLoop loop(theCraneParameters, theCraneData, clock);
+    RunLoop loop(theCraneParameters, theCraneData, clock, &theSceneManager, &fields);
     CommandRowsSource commands(std::move(rows), input);
     loop.SetSource(&commands);
     loop.SetSlowDownZones(exercise.SlowDownZones());

@@ -264,8 +264,10 @@ TEST(MainWindow, ResetReinitialisesTheCraneAndTimeCountsOn) {
     EXPECT_NE(t.Text(1007), "10.");
     t.joystick.sample.y = 32768;
 
+    // Reset reaches the model through the next tick's input, never around it.
     QTest::mouseClick(t.window->Control<QPushButton>(CHarbexDlg::kReset), Qt::LeftButton);
-    EXPECT_FALSE(theCraneData.stateInitialised);
+    EXPECT_TRUE(theCraneData.stateInitialised);
+    EXPECT_NE(t.Text(1007), "10.");
     t.Ticks(1);
     EXPECT_TRUE(theCraneData.stateInitialised);
     EXPECT_EQ(t.Text(1007), "10.");
@@ -443,7 +445,7 @@ void PrintTo(const EndRow& row, std::ostream* os) { *os << row.how; }
 
 class RunEnds : public testing::TestWithParam<EndRow> {};
 
-// Enter in a field no longer ends the run (window_extras_test.cpp).
+// Enter in a field no longer ends the run (side_column_test.cpp).
 TEST_P(RunEnds, ByExitEscOrCloseBox) {
     const std::string how = GetParam().how;
     WindowTest t;

@@ -32,11 +32,11 @@
 #include "params/number_text.h"
 #include "plot_panel.h"
 #include "question_box.h"
+#include "side_column.h"
 #include "sim/crane_data.h"
 #include "sim/skew_estimator.h"
 #include "sim/trace_row.h"
 #include "sim/wagon_drive.h"
-#include "window_extras.h"
 #include "window_fixture.h"
 
 using apptest::WindowTest;
@@ -79,7 +79,7 @@ TEST(WindowPlots, PlottedSeriesAreTheTracesColumns) {
     WindowTest t;
     RestartModel();
     t.ShowStopped();
-    CWindowExtras* extras = t.window->Extras();
+    CSideColumn* extras = t.window->SideColumn();
     extras->SetPlotsShown(true);
     // Buttons 1 and 3 held, the slider at 6 degrees, and every controller tied to a button.
     theCraneParameters.skew = 1;
@@ -198,7 +198,7 @@ TEST(WindowPlots, PixelPointsKeepEveryRowOrEachPixelsExtremes) {
 TEST(WindowPlots, RedrawOnlyForNewRowsAndAfreshOnReset) {
     WindowTest t;
     t.ShowStopped();
-    CWindowExtras* extras = t.window->Extras();
+    CSideColumn* extras = t.window->SideColumn();
     extras->SetPlotsShown(true);
     CPlotPanel* plots = extras->Plots();
     t.Ticks(30);
@@ -233,7 +233,7 @@ TEST(WindowPlots, KeyAndMenuShowThemAndTheChoiceIsRemembered) {
         t.ShowStopped();
         t.window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(t.window.get()));
-        CWindowExtras* extras = t.window->Extras();
+        CSideColumn* extras = t.window->SideColumn();
         extras->SetPlotsShown(false);  // as on a first run (other tests of this process show them)
         EXPECT_FALSE(extras->Plots()->isVisible());
         const QRect sceneAlone = t.window->SceneWidget()->geometry();
@@ -275,9 +275,9 @@ TEST(WindowPlots, KeyAndMenuShowThemAndTheChoiceIsRemembered) {
     }
     WindowTest again;
     again.ShowStopped();
-    EXPECT_TRUE(again.window->Extras()->PlotsShown());
-    EXPECT_TRUE(again.window->Extras()->Plots()->isVisible());
-    EXPECT_EQ(again.window->Extras()->Plots()->WindowSeconds(), 120.0);
+    EXPECT_TRUE(again.window->SideColumn()->PlotsShown());
+    EXPECT_TRUE(again.window->SideColumn()->Plots()->isVisible());
+    EXPECT_EQ(again.window->SideColumn()->Plots()->WindowSeconds(), 120.0);
 }
 
 // One tick's buttons and the lamps the step's switches light.
@@ -300,7 +300,7 @@ TEST(WindowLamps, FollowTheButtonsAsTheModelSwitches) {
         {0b0000, false, false, true}, {0b0001, true, false, true},   {0b0011, true, true, true},
         {0b0110, false, true, false}, {0b0100, false, false, false}, {0b0000, false, false, true},
     };
-    CControllerLamps* lamps = t.window->Extras()->Lamps();
+    CControllerLamps* lamps = t.window->SideColumn()->Lamps();
     for (const LampRow& row : script) {
         t.joystick.sample.buttons = static_cast<std::uint32_t>(row.buttons);
         t.Ticks(1);
@@ -348,7 +348,7 @@ TEST(WindowReadouts, UnitsEverywhereReadOnlyAndCopyable) {
     EXPECT_TRUE(t.window->m_slider->toolTip().contains("degrees"));
 
     // The sway read-out: the load's y, in the read-outs' form.
-    QLineEdit* sway = t.window->Extras()->SwayReadout();
+    QLineEdit* sway = t.window->SideColumn()->SwayReadout();
     EXPECT_TRUE(sway->isReadOnly());
     EXPECT_TRUE(sway->toolTip().contains("[m]"));
     EXPECT_EQ(sway->text().toStdString(), FormatFixed(theCraneData.state->loadPos(1, 0), 8, 5));
@@ -356,7 +356,7 @@ TEST(WindowReadouts, UnitsEverywhereReadOnlyAndCopyable) {
     // The slider's angle beside it.
     t.window->m_slider->setValue(-7);
     EXPECT_TRUE(
-        t.window->Extras()->SliderValue()->text().startsWith(QString::fromUtf8("-7\u00b0")));
+        t.window->SideColumn()->SliderValue()->text().startsWith(QString::fromUtf8("-7\u00b0")));
 }
 
 TEST(WindowReadouts, MassAndCgInUseBesideTheTypedValues) {
@@ -365,13 +365,13 @@ TEST(WindowReadouts, MassAndCgInUseBesideTheTypedValues) {
     t.Ticks(30);
     // The model ramps 1 kg per tick from 20000 kg after initialisation, and the centre of
     // gravity 0.05 m per tick from 0.5 m onto the typed 0.
-    EXPECT_EQ(t.window->Extras()->MassInUse()->text().toStdString(), "kg, in use 20030");
-    EXPECT_EQ(t.window->Extras()->CgZInUse()->text().toStdString(), "m, in use 0.00");
+    EXPECT_EQ(t.window->SideColumn()->MassInUse()->text().toStdString(), "kg, in use 20030");
+    EXPECT_EQ(t.window->SideColumn()->CgZInUse()->text().toStdString(), "m, in use 0.00");
     QLineEdit* cgZ = t.window->Field(CHarbexDlg::kLoadCgZ);
     cgZ->setText("1");
     t.Ticks(4);
-    EXPECT_EQ(t.window->Extras()->CgZInUse()->text().toStdString(), "m, in use 0.20");
-    EXPECT_EQ(t.window->Extras()->MassInUse()->text().toStdString(), "kg, in use 20034");
+    EXPECT_EQ(t.window->SideColumn()->CgZInUse()->text().toStdString(), "m, in use 0.20");
+    EXPECT_EQ(t.window->SideColumn()->MassInUse()->text().toStdString(), "kg, in use 20034");
 }
 
 struct TextRow {
@@ -389,13 +389,13 @@ TEST_P(NumberMarking, FieldsWhoseTextIsNotANumberAreMarked) {
     for (int id : {CHarbexDlg::kLoadMass, CHarbexDlg::kLoadCgZ}) {
         QLineEdit* field = t.window->Field(id);
         field->setText(QString::fromUtf8(GetParam().text));
-        EXPECT_EQ(CWindowExtras::MarkedAsNotANumber(field), !GetParam().number) << id;
+        EXPECT_EQ(CSideColumn::MarkedAsNotANumber(field), !GetParam().number) << id;
         // The value used is still the conversion's.
         const double used =
             id == CHarbexDlg::kLoadMass ? theCraneParameters.loadMass : theCraneParameters.loadCgZ;
         EXPECT_EQ(used, TextToNumber(GetParam().text));
         field->setText("5");
-        EXPECT_FALSE(CWindowExtras::MarkedAsNotANumber(field));
+        EXPECT_FALSE(CSideColumn::MarkedAsNotANumber(field));
     }
 }
 
@@ -435,7 +435,7 @@ TEST(WindowSize, MinimumSizeKeepsEveryControlInSight) {
     WindowTest t;
     t.ShowStopped();
     for (bool plots : {false, true}) {
-        t.window->Extras()->SetPlotsShown(plots);
+        t.window->SideColumn()->SetPlotsShown(plots);
         t.window->resize(400, 300);
         QApplication::processEvents();
         EXPECT_GE(t.window->width(), t.window->minimumWidth());
