@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "plot_panel.h"
+#include "plots/plot_panel.h"
 #include "sim/trace_row.h"
 
 namespace {

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "driving/tick_input.h"
 #include "exercise/exercise_file.h"
-#include "harbex_dlg.h"
+#include "exercises/score_sheet.h"
+#include "exercises/window_exercise.h"
 #include "params/crane_parameters.h"
 #include "params/persisted_parameters.h"
 #include "run_sim.h"
-#include "score_sheet.h"
 #include "sim/crane_data.h"
-#include "tick_input.h"
-#include "window_exercise.h"
+#include "window/harbex_dlg.h"
 #include "window_fixture.h"
 
 using apptest::WindowTest;

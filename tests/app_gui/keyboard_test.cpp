@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "harbex_dlg.h"
-#include "key_legend.h"
-#include "tick_input.h"
+#include "driving/key_legend.h"
+#include "driving/tick_input.h"
+#include "window/harbex_dlg.h"
 #include "window_fixture.h"
 
 using apptest::WindowTest;

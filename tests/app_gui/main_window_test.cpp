@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "harbex_dlg.h"
+#include "driving/slider_from_axis.h"
 #include "input/joystick_question.h"
 #include "params/crane_parameters.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
 #include "sim/clock_tick.h"
 #include "sim/crane_data.h"
-#include "slider_from_axis.h"
+#include "window/harbex_dlg.h"
 #include "window_fixture.h"
 
 using apptest::WindowTest;

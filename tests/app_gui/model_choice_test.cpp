@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "model_choice.h"
 #include "params/crane_parameters.h"
 #include "params/qsettings_store.h"
+#include "window/model_choice.h"
+#include "window/window_options.h"
 #include "window_fixture.h"
-#include "window_options.h"
 
 namespace {
 

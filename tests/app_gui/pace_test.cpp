@@ -10,11 +10,11 @@
 #include <ostream>
 #include <string>
 
-#include "pace.h"
-#include "pace_scheduler.h"
+#include "clock/pace.h"
+#include "clock/pace_scheduler.h"
 #include "params/memory_store.h"
 #include "params/qsettings_store.h"
-#include "window_options.h"
+#include "window/window_options.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include <vector>
 
-#include "harbex_dlg.h"
+#include "clock/simulation_pacer.h"
 #include "sim/clock_tick.h"
-#include "simulation_pacer.h"
+#include "window/harbex_dlg.h"
 #include "window_fixture.h"
 
 using apptest::WindowTest;

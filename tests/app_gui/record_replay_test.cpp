@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "harbex_dlg.h"
-#include "model_choice.h"
+#include "driving/tick_input.h"
 #include "params/crane_parameters.h"
 #include "run_sim.h"
 #include "sim/crane_data.h"
 #include "sim/skew_estimator.h"
 #include "sim/wagon_drive.h"
-#include "tick_input.h"
+#include "window/harbex_dlg.h"
+#include "window/model_choice.h"
 #include "window_fixture.h"
 
 using apptest::WindowTest;

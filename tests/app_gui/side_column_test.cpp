@@ -26,17 +26,17 @@
 #include <string>
 #include <vector>
 
-#include "controller_lamps.h"
-#include "harbex_dlg.h"
 #include "params/crane_parameters.h"
 #include "params/number_text.h"
-#include "plot_panel.h"
-#include "question_box.h"
-#include "side_column.h"
+#include "plots/controller_lamps.h"
+#include "plots/plot_panel.h"
 #include "sim/crane_data.h"
 #include "sim/skew_estimator.h"
 #include "sim/trace_row.h"
 #include "sim/wagon_drive.h"
+#include "window/harbex_dlg.h"
+#include "window/question_box.h"
+#include "window/side_column.h"
 #include "window_fixture.h"
 
 using apptest::WindowTest;

@@ -19,15 +19,15 @@
 #include <functional>
 #include <string>
 
-#include "harbex_app.h"
-#include "harbex_dlg.h"
 #include "input/joystick_device.h"
-#include "model_choice.h"
 #include "params/crane_parameters.h"
 #include "scene/browser/vrml_browser_widget.h"
 #include "scene/com.h"
 #include "scene/scene_manager.h"
 #include "sim/readouts.h"
+#include "window/harbex_app.h"
+#include "window/harbex_dlg.h"
+#include "window/model_choice.h"
 
 namespace {
 

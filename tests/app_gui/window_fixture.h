@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "harbex_dlg.h"
 #include "input/joystick_device.h"
 #include "scene/standin_browser.h"
+#include "window/harbex_dlg.h"
 
 namespace apptest {
 

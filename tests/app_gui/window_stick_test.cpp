@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "harbex_dlg.h"
-#include "key_legend.h"
+#include "driving/key_legend.h"
+#include "driving/tick_input.h"
 #include "scene/standin_browser.h"
-#include "tick_input.h"
 #include "virtual_sticks.h"
+#include "window/harbex_dlg.h"
 #include "window_fixture.h"
 
 namespace {

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "harbex_dlg.h"
 #include "input/joystick_device.h"
 #include "params/crane_parameters.h"
 #include "params/persisted_parameters.h"
 #include "scene/browser/vrml_browser_widget.h"
-#include "scene_control.h"
 #include "sim/crane_data.h"
+#include "window/harbex_dlg.h"
+#include "window/scene_control.h"
 
 namespace {
 

@@ -1,0 +1,421 @@
+#include "exercises/window_exercise.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include <fstream>
+
+#include "config_ui/dialog_builder.h"
+#include "driving/tick_input.h"
+#include "exercise/exercise_file.h"
+#include "exercise/score.h"
+#include "exercise/slow_down_setting.h"
+#include "exercise/target_marker.h"
+#include "exercises/score_sheet.h"
+#include "input/commands_format.h"
+#include "params/atomic_save.h"
+#include "params/crane_limits.h"
+#include "params/number_text.h"
+#include "params/setting_keys.h"
+#include "sim/crane_data.h"
+#include "window/main_window_parts.h"
+
+namespace {
+
+QString Fixed(double value, int decimals) {
+    return QString::fromStdString(FormatFixed(value, 0, decimals));
+}
+
+// The controller choices of `from` in `to`; the rest of `to` stays.
+void CopyControllers(const CraneParameters& from, CraneParameters& to) {
+    to.swing = from.swing;
+    to.swingMode = from.swingMode;
+    to.skew = from.skew;
+    to.skewMode = from.skewMode;
+    to.sway = from.sway;
+    to.swayMode = from.swayMode;
+}
+
+QString RecordingPathFor(const QString& scorePath) {
+    QString path = scorePath;
+    if (path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+        path.chop(5);
+    return path + QStringLiteral(".csv");
+}
+
+std::string WriteWhole(const std::string& path, const std::string& text) {
+    AtomicSaveOptions options;
+    options.keepCurrentContent = false;
+    return SaveFileAtomically(
+        path,
+        [&text](const std::string& temporary) -> std::string {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out << text;
+            out.close();
+            return out ? std::string() : std::string("cannot write");
+        },
+        options);
+}
+
+}  // namespace
+
+CWindowExercise::CWindowExercise(TemplateDialog& window, QWidget* scene, RunLoop& loop,
+                                 const CTickInput& runFiles, std::function<void()> reset,
+                                 ShowSceneNodes showNodes)
+    : QObject(&window),
+      m_window(window),
+      m_scene(scene),
+      m_loop(loop),
+      m_runFiles(runFiles),
+      m_reset(std::move(reset)),
+      m_showNodes(std::move(showNodes)) {
+    if (SettingsStore* store = CurrentSettingsStore())
+        m_slowDown = LoadSlowDownZones(*store);
+    m_loop.SetSlowDownZones(m_slowDown);
+    BuildMenu();
+
+    m_panel = new QLabel(&m_window);
+    m_panel->setObjectName(QStringLiteral("exercisePanel"));
+    m_panel->setWordWrap(true);
+    m_panel->setTextFormat(Qt::RichText);
+    m_panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_panel->setMargin(6);
+    m_panel->setStyleSheet(
+        QStringLiteral("background-color: rgb(240, 255, 240); border: 1px solid #2a7a2a;"));
+    // The 3-D view may be a window of its own inside the main window (scene_control.cpp); only a
+    // window of its own shows above it.
+    m_panel->setAttribute(Qt::WA_NativeWindow);
+    m_panel->hide();
+    if (QWidget* scene = m_scene)
+        scene->installEventFilter(this);
+    UpdateSlowDownShown();
+}
+
+CWindowExercise::~CWindowExercise() = default;
+
+QString CWindowExercise::ExerciseFolder() {
+    // As the world: the current folder first, then the resource folder beside the program
+    // (the one the 3-D view finds hbx.wrl in, scene/browser/world_lookup.h).
+    const QDir here(QDir::current().filePath(QStringLiteral("exercises")));
+    if (here.exists())
+        return here.absolutePath();
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QLatin1String("/../share/harbex/exercises"));
+}
+
+void CWindowExercise::BuildMenu() {
+    m_menu = new QMenu(tr("Exercises"), &m_window);
+    m_menu->setObjectName(QStringLiteral("exerciseMenu"));
+    m_slowDownAction = new QAction(tr("Slow-down zones near the end stops"), this);
+    m_slowDownAction->setObjectName(QStringLiteral("slowDownAction"));
+    m_slowDownAction->setCheckable(true);
+    m_slowDownAction->setChecked(m_slowDown);
+    m_slowDownAction->setToolTip(
+        tr("Cut the trolley and hoist commands back near the trolley's end stops and the hoist's "
+           "6 m limit, so the drives arrive there at crawl speed (Drive Limits/SLOWDOWN)"));
+    connect(m_slowDownAction, &QAction::toggled, this, &CWindowExercise::SetSlowDownZones);
+    connect(m_menu, &QMenu::aboutToShow, this, &CWindowExercise::FillMenu);
+    FillMenu();
+
+    m_button = new QToolButton(&m_window);
+    m_button->setObjectName(QStringLiteral("exerciseButton"));
+    m_button->setText(tr("Exercises"));
+    m_button->setMenu(m_menu);
+    m_button->setPopupMode(QToolButton::InstantPopup);
+    m_button->setToolTip(tr("Training exercises with a score, and the slow-down zones"));
+    if (auto* view = m_window.findChild<QToolButton*>(QStringLiteral("viewButton"))) {
+        const QRect g = view->geometry();
+        m_button->setGeometry(g.right() + 3, g.y(), MainWindowIds::kSideColumnWidth - g.width() - 7,
+                              g.height());
+    }
+
+    m_slowDownLabel = new QLabel(tr("Slow-down zones on near the end stops"), &m_window);
+    m_slowDownLabel->setObjectName(QStringLiteral("slowDownLabel"));
+    m_slowDownLabel->setWordWrap(true);
+    m_slowDownLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_slowDownLabel->setStyleSheet(QStringLiteral("color: #7a4a00;"));
+    m_slowDownLabel->setToolTip(m_slowDownAction->toolTip());
+    if (m_button->geometry().isValid()) {
+        const QRect g = m_button->geometry();
+        const int left = g.x() - (MainWindowIds::kSideColumnWidth - g.width() - 5);
+        m_slowDownLabel->setGeometry(left, g.bottom() + 6, MainWindowIds::kSideColumnWidth - 6,
+                                     2 * m_slowDownLabel->fontMetrics().height() + 2);
+    }
+}
+
+void CWindowExercise::FillMenu() {
+    m_menu->clear();
+    const QDir folder(ExerciseFolder());
+    const QStringList files =
+        folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& name : files) {
+        const QString path = folder.absoluteFilePath(name);
+        QString title = QFileInfo(name).completeBaseName();
+        try {
+            title = QString::fromStdString(LoadExerciseFile(path.toStdString()).title);
+        } catch (const ExerciseError&) {
+            title += tr(" (not an exercise)");
+        }
+        QAction* action = m_menu->addAction(title, this, [this, path] { Choose(path); });
+        action->setObjectName(QStringLiteral("exercise:") + QFileInfo(name).completeBaseName());
+        action->setCheckable(true);
+        action->setChecked(m_exercise && QFileInfo(m_path) == QFileInfo(path));
+        action->setToolTip(path);
+    }
+    if (files.isEmpty())
+        m_menu->addAction(tr("(none in %1)").arg(folder.path()))->setEnabled(false);
+    m_menu
+        ->addAction(tr("Open..."), this,
+                    [this] {
+                        const QString path =
+                            QFileDialog::getOpenFileName(&m_window, tr("Open an exercise"),
+                                                         ExerciseFolder(), tr("Exercise (*.json)"));
+                        if (!path.isEmpty())
+                            Choose(path);
+                    })
+        ->setObjectName(QStringLiteral("exerciseOpen"));
+    QAction* again = m_menu->addAction(tr("Again from the start"), this, &CWindowExercise::Again);
+    again->setEnabled(m_exercise.has_value());
+    QAction* none = m_menu->addAction(tr("No exercise"), this, &CWindowExercise::ChooseNone);
+    none->setObjectName(QStringLiteral("exerciseNone"));
+    none->setCheckable(true);
+    none->setChecked(!m_exercise);
+    m_menu->addSeparator();
+    m_menu->addAction(m_slowDownAction);
+}
+
+bool CWindowExercise::Choose(const QString& path) {
+    Exercise exercise;
+    try {
+        exercise = LoadExerciseFile(path.toStdString());
+    } catch (const ExerciseError& error) {
+        QMessageBox::warning(&m_window, tr("Exercise not read"),
+                             QString::fromStdString(error.what()));
+        return false;
+    }
+    Start(exercise, path);
+    return true;
+}
+
+void CWindowExercise::OnWindowShown() {
+    // The run's files are known by now.
+    UpdateSlowDownShown();
+    if (m_pending.isEmpty())
+        return;
+    const QString path = m_pending;
+    m_pending.clear();
+    Choose(path);
+}
+
+void CWindowExercise::Again() {
+    if (m_exercise)
+        Start(*m_exercise, m_path);
+}
+
+void CWindowExercise::SetFieldTexts(const std::string& mass, const std::string& cgZ) {
+    // As typed: the fields' handlers take them, and a recording records them.
+    if (QLineEdit* field = m_window.Control<QLineEdit>(MainWindowIds::kLoadCgZ))
+        field->setText(QString::fromStdString(cgZ));
+    if (QLineEdit* field = m_window.Control<QLineEdit>(MainWindowIds::kLoadMass))
+        field->setText(QString::fromStdString(mass));
+}
+
+void CWindowExercise::Start(const Exercise& exercise, const QString& path) {
+    if (!m_freeRun) {
+        const QLineEdit* mass = m_window.Control<QLineEdit>(MainWindowIds::kLoadMass);
+        const QLineEdit* cgZ = m_window.Control<QLineEdit>(MainWindowIds::kLoadCgZ);
+        m_freeRun =
+            FreeRun{theCraneParameters, mass ? mass->text().toStdString() : kDefaultMassText,
+                    cgZ ? cgZ->text().toStdString() : kDefaultCgZText};
+    }
+    // A new crane, as at a program start: a Reset alone would keep the wagon drive's memory and
+    // the sway shift of the run before, and the exercise's run would not replay the same.
+    m_loop.StartAfresh(std::nullopt);
+    const LoadFieldTexts texts = ApplyExerciseStart(exercise, theCraneParameters, theCraneData);
+    SetFieldTexts(texts.mass, texts.cgZ);
+    m_reset();
+
+    m_exercise = exercise;
+    m_path = QFileInfo(path).absoluteFilePath();
+    m_scorer = std::make_unique<ExerciseScorer>(exercise);
+    m_tick = 0;
+    m_time = 0.0;
+    m_maxSwing = 0.0;
+    // Recorded as the window's recorder does, from the exercise's first tick; that row sets every
+    // parameter, so the recording replays the same from any settings.
+    m_recording.clear();
+    m_recorder =
+        std::make_unique<Recorder>(Recorder::FirstRow::kEverySetting,
+                                   [this](const std::string& line) { m_recording += line; });
+    if (m_sheet) {
+        m_sheet->close();
+        m_sheet->deleteLater();
+        m_sheet = nullptr;
+    }
+    if (m_showNodes)
+        m_showNodes(TargetMarkerVrml(exercise));
+    ShowPanel();
+    UpdateSlowDownShown();
+}
+
+void CWindowExercise::ChooseNone() {
+    if (!m_exercise)
+        return;
+    m_loop.StartAfresh(std::nullopt);
+    if (m_freeRun) {
+        CopyControllers(m_freeRun->params, theCraneParameters);
+        SetFieldTexts(m_freeRun->mass, m_freeRun->cgZ);
+        m_freeRun.reset();
+    }
+    m_reset();
+    m_exercise.reset();
+    m_path.clear();
+    m_scorer.reset();
+    if (m_sheet) {
+        m_sheet->close();
+        m_sheet->deleteLater();
+        m_sheet = nullptr;
+    }
+    if (m_showNodes)
+        m_showNodes(std::string());
+    m_panel->hide();
+    UpdateSlowDownShown();
+}
+
+void CWindowExercise::AfterTick(const TickReport& report) {
+    if (!Running())
+        return;
+    m_recorder->Record(++m_tick, report.input, report.params);
+    // The exercise's own time, from 0 as harbex-sim's; a failed tick does not advance it.
+    if (report.error.empty())
+        m_time = m_time + kTickTime;
+    m_scorer->AfterTick(m_tick, m_time, report.data, report.params.model);
+    if (!m_scorer->Rows().empty())
+        m_maxSwing = std::max(m_maxSwing, ResidualSwing(m_scorer->Rows().back().trace));
+    if (m_scorer->Finished())
+        Finish();
+    else if (m_panel->isVisible())
+        ShowPanel();
+}
+
+void CWindowExercise::Finish() {
+    ShowPanel();
+    UpdateSlowDownShown();
+    const Score score = m_scorer->Result();
+    const QString suggested = QDir::current().filePath(QString::fromStdString(m_exercise->name) +
+                                                       QStringLiteral("-score.json"));
+    m_sheet = new CScoreSheet(
+        &m_window, *m_exercise, score, suggested,
+        [this](const QString& path) { return SaveResult(path); },
+        [this](const QString& path) { return ReplayCommand(path); });
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    connect(m_sheet, &CScoreSheet::AgainClicked, this, &CWindowExercise::Again,
+            Qt::QueuedConnection);
+    m_sheet->show();
+}
+
+QString CWindowExercise::SaveResult(const QString& scorePath) const {
+    if (!m_scorer || !m_scorer->Finished())
+        return tr("The exercise has not ended yet.");
+    const std::string scoreWhy = WriteWhole(scorePath.toStdString(), m_scorer->ResultJson());
+    if (!scoreWhy.empty())
+        return tr("%1 not saved: %2").arg(scorePath, QString::fromStdString(scoreWhy));
+    const QString recordingPath = RecordingPathFor(scorePath);
+    const std::string recordingWhy = WriteWhole(recordingPath.toStdString(), m_recording);
+    if (!recordingWhy.empty())
+        return tr("%1 not saved: %2").arg(recordingPath, QString::fromStdString(recordingWhy));
+    return QString();
+}
+
+QString CWindowExercise::ReplayCommand(const QString& scorePath) const {
+    // --defaults: the recording's first row sets every parameter, and the zones are said here.
+    return QStringLiteral("harbex-sim --defaults --exercise '%1' --commands '%2' --score '%3'%4")
+        .arg(m_path, RecordingPathFor(scorePath), scorePath,
+             m_slowDown ? QStringLiteral(" --slow-down-zones") : QString());
+}
+
+void CWindowExercise::SetSlowDownZones(bool on) {
+    m_loop.SetSlowDownZones(on);
+    if (m_slowDown != on) {
+        m_slowDown = on;
+        if (SettingsStore* store = CurrentSettingsStore()) {
+            SaveSlowDownZones(*store, on);
+            store->Commit();
+        }
+    }
+    if (m_slowDownAction->isChecked() != on) {
+        const QSignalBlocker quiet(m_slowDownAction);
+        m_slowDownAction->setChecked(on);
+    }
+    UpdateSlowDownShown();
+}
+
+void CWindowExercise::UpdateSlowDownShown() {
+    m_slowDownLabel->setVisible(m_slowDown);
+    // A recording or an exercise's run replays with or without --slow-down-zones, for all of it.
+    const bool held = Running() || m_runFiles.Recording() || m_runFiles.Replaying();
+    m_slowDownAction->setEnabled(!held);
+    m_slowDownAction->setStatusTip(held ? tr("Held while an exercise runs or the window records or "
+                                             "replays, so that harbex-sim replays it the same")
+                                        : QString());
+    if (m_panel->isVisible())
+        ShowPanel();
+}
+
+void CWindowExercise::ShowPanel() {
+    if (!m_exercise)
+        return;
+    const Exercise& e = *m_exercise;
+    QString text = QStringLiteral("<b>%1</b><br>%2<br>")
+                       .arg(QString::fromStdString(e.title).toHtmlEscaped(),
+                            QString::fromStdString(e.instruction).toHtmlEscaped());
+    const double limit = static_cast<double>(m_scorer->Length()) * kTickTime;
+    text += tr("Clock: <b>%1 s</b> of %2 s").arg(Fixed(m_time, 2), Fixed(limit, 0));
+    double residual = 0.0;
+    if (!m_scorer->Rows().empty())
+        residual = ResidualSwing(m_scorer->Rows().back().trace);
+    const bool inBand = residual <= e.goal.band;
+    text +=
+        tr("<br>Residual sway: <b><span style='color:%1'>%2 m</span></b> (band %3 m, largest %4 m)")
+            .arg(inBand ? QStringLiteral("#106010") : QStringLiteral("#a02000"), Fixed(residual, 3),
+                 Fixed(e.goal.band, 3), Fixed(m_maxSwing, 3));
+    if (m_slowDown)
+        text += tr("<br>Slow-down zones on");
+    if (m_scorer->Finished()) {
+        const Score score = m_scorer->Result();
+        text += tr("<br><b>Ended: %1</b> (the score sheet has the figures)")
+                    .arg(score.passed ? tr("passed") : tr("not passed"));
+    }
+    m_panel->setText(text);
+    PlacePanel();
+    m_panel->show();
+    m_panel->raise();
+}
+
+void CWindowExercise::PlacePanel() {
+    QWidget* scene = m_scene;
+    const QRect area = scene ? scene->geometry() : m_window.rect();
+    const int width = std::min(440, std::max(160, area.width() - 16));
+    // The style sheet's border is not in the label's own measure.
+    m_panel->setGeometry(area.x() + 8, area.y() + 8, width, m_panel->heightForWidth(width) + 4);
+}
+
+bool CWindowExercise::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scene && m_panel->isVisible() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+         event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange)) {
+        PlacePanel();
+        m_panel->raise();
+    }
+    return QObject::eventFilter(watched, event);
+}
