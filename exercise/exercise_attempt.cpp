@@ -5,10 +5,8 @@
 #include "exercise/slow_down_zones.h"
 #include "exercise/start_pose.h"
 
-LoadFieldTexts ApplyExerciseStart(const Exercise& exercise, CraneParameters& params,
-                                  CraneData& data) {
+LoadFieldTexts ApplyExerciseStart(const Exercise& exercise, CraneParameters& params) {
     ApplyControllers(exercise.start, params);
-    data.initialPose = InitialPoseOf(exercise.start);
     return {FieldText(exercise.start.loadMass), FieldText(exercise.start.cgZ)};
 }
 
@@ -24,11 +22,17 @@ OperatorInput DrivenInput(const OperatorInput& input, bool slowDownZones, const 
 ExerciseScorer::ExerciseScorer(const Exercise& exercise)
     : m_exercise(exercise), m_length(ExerciseTicks(exercise)) {}
 
-void ExerciseScorer::AfterTick(std::int64_t tick, double simTime, const CraneData& data,
+void ExerciseScorer::AfterTick(std::int64_t tick, double simTime,
+                               const std::optional<TraceRow>& runRow, const CraneData& data,
                                SimulationModel model) {
     m_ticks = tick;
-    if (data.state)
-        m_rows.push_back(ScoreRowOf(tick, simTime, *data.state));
+    if (runRow && data.state) {
+        // The run's row of the tick, on the exercise's own clock.
+        ScoreRow row{*runRow, data.state->trolleySpeed};
+        row.trace.tick = tick;
+        row.trace.time = simTime;
+        m_rows.push_back(row);
+    }
     if (std::find(m_models.begin(), m_models.end(), model) == m_models.end())
         m_models.push_back(model);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,9 @@ struct LoadFieldTexts {
     std::string cgZ;
 };
 
-// Starts the exercise on a crane: its controller choices into the parameter set and its start
-// pose as the model's initial pose (used by the next initialisation). Returns the field texts.
-LoadFieldTexts ApplyExerciseStart(const Exercise& exercise, CraneParameters& params,
-                                  CraneData& data);
+// Starts the exercise on a crane's parameters: its controller choices into the parameter set.
+// Returns the field texts. Its start pose (start_pose.h) starts the run afresh.
+LoadFieldTexts ApplyExerciseStart(const Exercise& exercise, CraneParameters& params);
 
 // The input a tick passes on: cut back by the slow-down zones when they are on; as given when
 // they are off, before the first tick and while a reset is pending.
@@ -34,9 +34,11 @@ class ExerciseScorer {
 public:
     explicit ExerciseScorer(const Exercise& exercise);
 
-    // After each tick, with the run's own tick number and simulated time (both from the start)
-    // and the model the tick ran.
-    void AfterTick(std::int64_t tick, double simTime, const CraneData& data, SimulationModel model);
+    // After each tick, with the exercise's own tick number and simulated time (both from its
+    // start), the row the run made of the tick (none before the model has a state; its tick and
+    // time are the run's), the model's data after it and the model the tick ran.
+    void AfterTick(std::int64_t tick, double simTime, const std::optional<TraceRow>& runRow,
+                   const CraneData& data, SimulationModel model);
 
     // The ticks of the time limit are all scored.
     bool Finished() const { return m_ticks >= m_length; }

@@ -47,10 +47,6 @@ double ResidualSwing(const TraceRow& row) {
     return std::max(std::fabs(row.loadX - row.trolley), std::fabs(row.loadY));
 }
 
-ScoreRow ScoreRowOf(std::int64_t tick, double simTime, const CraneState& state) {
-    return ScoreRow{TraceRowOf(tick, simTime, state), state.trolleySpeed};
-}
-
 std::optional<std::size_t> TrolleyStopRow(const std::vector<ScoreRow>& rows) {
     double fastest = 0.0;
     std::size_t fastestRow = 0;

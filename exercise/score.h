@@ -24,9 +24,6 @@ struct ScoreRow {
     double trolleySpeed = 0.0;  // m per tick
 };
 
-// The row of a tick, from the model's data after the tick.
-ScoreRow ScoreRowOf(std::int64_t tick, double simTime, const CraneState& state);
-
 struct Penalty {
     std::string reason;  // "swing_over_limit", "end_stop", "hoist_limit", "diverged"
     double value = 0.0;  // the largest swing (m), or the time (s) it first happened

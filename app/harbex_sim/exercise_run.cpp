@@ -7,6 +7,7 @@
 #include "exercise/exercise_attempt.h"
 #include "exercise/exercise_file.h"
 #include "exercise/slow_down_setting.h"
+#include "exercise/start_pose.h"
 #include "params/crane_parameters.h"
 #include "sim/crane_data.h"
 
@@ -55,7 +56,7 @@ void ExerciseRun::ReadSettings(SettingsStore& store) {
 void ExerciseRun::Prepare(OperatorInput& input, std::int64_t& ticks) {
     if (!m_exercise)
         return;
-    const LoadFieldTexts texts = ApplyExerciseStart(*m_exercise, theCraneParameters, theCraneData);
+    const LoadFieldTexts texts = ApplyExerciseStart(*m_exercise, theCraneParameters);
     input.massText = texts.mass;
     input.cgZText = texts.cgZ;
     m_scorer.emplace(*m_exercise);
@@ -63,9 +64,16 @@ void ExerciseRun::Prepare(OperatorInput& input, std::int64_t& ticks) {
         ticks = m_scorer->Length();
 }
 
+std::optional<InitialPose> ExerciseRun::StartPose() const {
+    if (!m_exercise)
+        return std::nullopt;
+    return InitialPoseOf(m_exercise->start);
+}
+
 void ExerciseRun::AfterTick(const TickReport& report) {
     if (m_scorer)
-        m_scorer->AfterTick(report.tick, report.simTime, report.data, report.params.model);
+        m_scorer->AfterTick(report.tick, report.simTime, report.row, report.data,
+                            report.params.model);
 }
 
 void ExerciseRun::Finish() {

@@ -26,10 +26,12 @@ public:
     void ReadSettings(SettingsStore& store);
 
     // After the parameters are loaded, before the commands are read: the exercise's controllers
-    // into the parameter set, its load into the field texts, its start pose into the model's data,
-    // and its length as the number of ticks unless --ticks was given.
+    // into the parameter set, its load into the field texts, and its length as the number of
+    // ticks unless --ticks was given.
     void Prepare(OperatorInput& input, std::int64_t& ticks);
 
+    // The pose the run starts from: the exercise's (none: the model's fixed initial pose).
+    std::optional<InitialPose> StartPose() const;
     // Whether the slow-down zones are on (the option or their setting).
     bool SlowDownZones() const { return m_slowDown; }
 

@@ -204,6 +204,7 @@ int Run(const Options& options) {
     // scene log's failure, the runaway warning, the trace row, the exercise's row.
     RunLoop loop(theCraneParameters, theCraneData, clock, &theSceneManager, &fields);
     CommandRowsSource commands(std::move(rows), input);
+    loop.StartAfresh(exercise.StartPose());
     loop.SetSource(&commands);
     loop.SetSlowDownZones(exercise.SlowDownZones());
     TickErrorLine tickErrors;

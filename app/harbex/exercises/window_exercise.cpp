@@ -20,6 +20,7 @@
 #include "exercise/exercise_file.h"
 #include "exercise/score.h"
 #include "exercise/slow_down_setting.h"
+#include "exercise/start_pose.h"
 #include "exercise/target_marker.h"
 #include "exercises/score_sheet.h"
 #include "input/commands_format.h"
@@ -240,8 +241,8 @@ void CWindowExercise::Start(const Exercise& exercise, const QString& path) {
     }
     // A new crane, as at a program start: a Reset alone would keep the wagon drive's memory and
     // the sway shift of the run before, and the exercise's run would not replay the same.
-    m_loop.StartAfresh(std::nullopt);
-    const LoadFieldTexts texts = ApplyExerciseStart(exercise, theCraneParameters, theCraneData);
+    m_loop.StartAfresh(InitialPoseOf(exercise.start));
+    const LoadFieldTexts texts = ApplyExerciseStart(exercise, theCraneParameters);
     SetFieldTexts(texts.mass, texts.cgZ);
     m_reset();
 
@@ -299,7 +300,7 @@ void CWindowExercise::AfterTick(const TickReport& report) {
     // The exercise's own time, from 0 as harbex-sim's; a failed tick does not advance it.
     if (report.error.empty())
         m_time = m_time + kTickTime;
-    m_scorer->AfterTick(m_tick, m_time, report.data, report.params.model);
+    m_scorer->AfterTick(m_tick, m_time, report.row, report.data, report.params.model);
     if (!m_scorer->Rows().empty())
         m_maxSwing = std::max(m_maxSwing, ResidualSwing(m_scorer->Rows().back().trace));
     if (m_scorer->Finished())
