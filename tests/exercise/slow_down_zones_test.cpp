@@ -123,8 +123,10 @@ TEST(SlowDownZones, CutOnlyWhatDrivesTowardALimitTooFast) {
     // Ratings of 4 m/s and 1 m/s2 for the trolley, 2 m/s and 1 m/s2 for the hoist.
     const DriveRating trolley{0.24, 0.0036};
     const DriveRating hoist{0.12, 0.0036};
-    const double nearPlus = 3.0 * AllowedSpeedToLimit(kTrolleyEndStop - 60.0, trolley);
-    const double nearHoist = 6.0 * AllowedSpeedToLimit(7.0 - kMinHoistLength, hoist);
+    // 2 m from the end stop, 0.5 m of it kept: sqrt(2 x 0.0036 x 1.5) m per tick, times 3 on the
+    // stick; 1 m from 6 m of hoist: sqrt(2 x 0.0036 x 0.5) = 0.06 m per tick, times 6.
+    const double nearPlus = 0.3117691453623979;
+    const double nearHoist = 0.36;
     struct Case {
         const char* what;
         double x, y;

@@ -166,13 +166,12 @@ TEST(SkewControl, GainsAreLimited) {
 
 TEST(SkewControl, OutputPushesBackAgainstSkewRateOffsetAndSpeed) {
     SkewEstimator estimator;
-    const SkewGains gains = SkewControlGains(25.0, 1.3514);
     estimator.skewAngleEstimate = 0.1;
     estimator.skewRateEstimate = 0.02;
+    // With the worked gains at 25 m: -234950.47 x 0.02 - 45000 x (0.1 - 0.05)
+    // - 21231.90 x (0.2 - 0.05 x 2.79) - 10000 x 0.1.
     const double u = SkewControlOutput(estimator, 25.0, 1.3514, 0.2, 0.1, 0.05);
-    EXPECT_EQ(
-        u, (gains.h * 0.02 + (0.1 - 0.05) * gains.g) + gains.e * (0.2 - 0.05 * 2.79) - 0.1 * 10000);
-    EXPECT_LT(u, 0.0);
+    EXPECT_NEAR(u, -9233.54, 0.01);
 }
 
 }  // namespace
