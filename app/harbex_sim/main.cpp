@@ -159,30 +159,30 @@ public:
     }
 };
 
-int Run(const Options& options) {
-    CheckFilesApart(options);
-    ExerciseRun exercise(options);
-    LoadParameters(options, exercise);
-    // The joystick at rest and the load fields' texts until the commands say otherwise.
-    OperatorInput input;
-    input.massText = options.mass;
-    input.cgZText = options.cgz;
-    std::int64_t ticks = options.ticks;
-    exercise.Prepare(input, ticks);
+// What a run reads before its first tick: the operator's input at the start (the stick at rest and
+// the load fields' texts), the commands' rows, and its length.
+struct RunInput {
+    OperatorInput atStart;
     std::vector<CommandRow> rows;
+    std::int64_t ticks = 0;
+};
+
+RunInput ReadRunInput(const Options& options, ExerciseRun& exercise) {
+    RunInput run;
+    run.atStart.massText = options.mass;
+    run.atStart.cgZText = options.cgz;
+    run.ticks = options.ticks;
+    exercise.Prepare(run.atStart, run.ticks);
     if (!options.commandsFile.empty())
-        rows = ReadCommandsFile(options.commandsFile, input);
-    if (!options.saveSettingsFile.empty())
-        CheckWritable(options.saveSettingsFile);
+        run.rows = ReadCommandsFile(options.commandsFile, run.atStart);
+    return run;
+}
 
-    OutputFile trace;
-    OutputFile sceneLogFile;
-    if (!options.traceFile.empty())
-        trace.Open("--trace", options.traceFile);
-    if (!options.sceneLogFile.empty())
-        sceneLogFile.Open("--scene-log", options.sceneLogFile);
-    // From here on nothing is bad input any more.
-
+// The run's ticks, as the main window's clock would tick them, with the run's outputs watching
+// in the order they were always written: the tick's error line, the scene log's failure, the
+// runaway warning, the trace row, the exercise's row. Returns whether a tick failed.
+bool RunTicks(RunInput& run, OutputFile& trace, OutputFile& sceneLogFile, ExerciseRun& exercise,
+              FieldCapture& fields) {
     // The main window's initialisation: the scene, then the load fields (CG_Z, then Mass).
     standin::StandinBrowser world;
     SceneLog sceneLog(sceneLogFile);
@@ -192,18 +192,14 @@ int Run(const Options& options) {
                         int count) { sceneLog.Record(node, field, value, count); });
     }
     theSceneManager.Initialize(&world, "./hbx.wrl");
-    FieldCapture fields;
-    theMainDialog = &fields;
     SimulationClock clock;
-    SetLoadCgZText(theCraneParameters, clock, input.cgZText);
-    SetLoadMassText(theCraneParameters, clock, input.massText);
-
+    SetLoadCgZText(theCraneParameters, clock, run.atStart.cgZText);
+    SetLoadMassText(theCraneParameters, clock, run.atStart.massText);
     if (trace.IsOpen())
         WriteTraceHeader(trace);
-    // The run's outputs, in the order they were always written: the tick's error line, the
-    // scene log's failure, the runaway warning, the trace row, the exercise's row.
+
     RunLoop loop(theCraneParameters, theCraneData, clock, &theSceneManager, &fields);
-    CommandRowsSource commands(std::move(rows), input);
+    CommandRowsSource commands(std::move(run.rows), run.atStart);
     loop.StartAfresh(exercise.StartPose());
     loop.SetSource(&commands);
     loop.SetSlowDownZones(exercise.SlowDownZones());
@@ -217,12 +213,41 @@ int Run(const Options& options) {
     if (trace.IsOpen())
         loop.AddObserver(&traceRows);
     loop.AddObserver(&exercise);
-    for (std::int64_t tick = 1; tick <= ticks; ++tick)
+    for (std::int64_t tick = 1; tick <= run.ticks; ++tick)
         loop.Tick();
-    theMainDialog = nullptr;
     // The main window's destruction ends the thread's COM use once.
     com::CoUninitialize();
+    return tickErrors.Failed();
+}
 
+// The texts that the main window's fields would show, each in double quotes.
+void WriteFinalFields(const FieldCapture& fields) {
+    const std::pair<const char*, int> finalFields[] = {
+        {"Length", kReadoutLength}, {"Trolley", kReadoutTrolley}, {"Wagon", kReadoutWagon},
+        {"Swing", kReadoutSwing},   {"Skew", kReadoutSkew},       {"Time", kReadoutSimulationTime},
+    };
+    for (const auto& [label, id] : finalFields)
+        WriteStandardOutput(std::string(label) + "=\"" + fields.Text(id) + "\"\n");
+    FlushStandardOutput();
+}
+
+int Run(const Options& options) {
+    CheckFilesApart(options);
+    ExerciseRun exercise(options);
+    LoadParameters(options, exercise);
+    RunInput run = ReadRunInput(options, exercise);
+    if (!options.saveSettingsFile.empty())
+        CheckWritable(options.saveSettingsFile);
+    OutputFile trace;
+    OutputFile sceneLogFile;
+    if (!options.traceFile.empty())
+        trace.Open("--trace", options.traceFile);
+    if (!options.sceneLogFile.empty())
+        sceneLogFile.Open("--scene-log", options.sceneLogFile);
+    // From here on nothing is bad input any more.
+
+    FieldCapture fields;
+    const bool tickFailed = RunTicks(run, trace, sceneLogFile, exercise, fields);
     trace.Close();
     sceneLogFile.Close();
     exercise.Finish();
@@ -233,15 +258,8 @@ int Run(const Options& options) {
                              " not saved: " + why);
         }
     }
-
-    const std::pair<const char*, int> finalFields[] = {
-        {"Length", kReadoutLength}, {"Trolley", kReadoutTrolley}, {"Wagon", kReadoutWagon},
-        {"Swing", kReadoutSwing},   {"Skew", kReadoutSkew},       {"Time", kReadoutSimulationTime},
-    };
-    for (const auto& [label, id] : finalFields)
-        WriteStandardOutput(std::string(label) + "=\"" + fields.Text(id) + "\"\n");
-    FlushStandardOutput();
-    return tickErrors.Failed() ? 1 : 0;
+    WriteFinalFields(fields);
+    return tickFailed ? 1 : 0;
 }
 
 }  // namespace
