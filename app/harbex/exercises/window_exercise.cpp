@@ -22,20 +22,16 @@
 #include "exercise/slow_down_setting.h"
 #include "exercise/start_pose.h"
 #include "exercise/target_marker.h"
+#include "exercises/exercise_panel.h"
 #include "exercises/score_sheet.h"
 #include "input/commands_format.h"
 #include "params/atomic_save.h"
 #include "params/crane_limits.h"
-#include "params/number_text.h"
 #include "params/setting_keys.h"
 #include "sim/crane_data.h"
 #include "window/main_window_parts.h"
 
 namespace {
-
-QString Fixed(double value, int decimals) {
-    return QString::fromStdString(FormatFixed(value, 0, decimals));
-}
 
 // The controller choices of `from` in `to`; the rest of `to` stays.
 void CopyControllers(const CraneParameters& from, CraneParameters& to) {
@@ -85,24 +81,13 @@ CWindowExercise::CWindowExercise(TemplateDialog& window, QWidget* scene, RunLoop
     m_loop.SetSlowDownZones(m_slowDown);
     BuildMenu();
 
-    m_panel = new QLabel(&m_window);
-    m_panel->setObjectName(QStringLiteral("exercisePanel"));
-    m_panel->setWordWrap(true);
-    m_panel->setTextFormat(Qt::RichText);
-    m_panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_panel->setMargin(6);
-    m_panel->setStyleSheet(
-        QStringLiteral("background-color: rgb(240, 255, 240); border: 1px solid #2a7a2a;"));
-    // The 3-D view may be a window of its own inside the main window (scene_control.cpp); only a
-    // window of its own shows above it.
-    m_panel->setAttribute(Qt::WA_NativeWindow);
-    m_panel->hide();
-    if (QWidget* scene = m_scene)
-        scene->installEventFilter(this);
+    m_panel = new CExercisePanel(&m_window, m_scene);
     UpdateSlowDownShown();
 }
 
 CWindowExercise::~CWindowExercise() = default;
+
+QLabel* CWindowExercise::Panel() const { return m_panel; }
 
 QString CWindowExercise::ExerciseFolder() {
     // As the world: the current folder first, then the resource folder beside the program
@@ -376,47 +361,14 @@ void CWindowExercise::UpdateSlowDownShown() {
 void CWindowExercise::ShowPanel() {
     if (!m_exercise)
         return;
-    const Exercise& e = *m_exercise;
-    QString text = QStringLiteral("<b>%1</b><br>%2<br>")
-                       .arg(QString::fromStdString(e.title).toHtmlEscaped(),
-                            QString::fromStdString(e.instruction).toHtmlEscaped());
-    const double limit = static_cast<double>(m_scorer->Length()) * kTickTime;
-    text += tr("Clock: <b>%1 s</b> of %2 s").arg(Fixed(m_time, 2), Fixed(limit, 0));
-    double residual = 0.0;
+    CExercisePanel::Figures figures;
+    figures.time = m_time;
+    figures.limit = static_cast<double>(m_scorer->Length()) * kTickTime;
     if (!m_scorer->Rows().empty())
-        residual = ResidualSwing(m_scorer->Rows().back().trace);
-    const bool inBand = residual <= e.goal.band;
-    text +=
-        tr("<br>Residual sway: <b><span style='color:%1'>%2 m</span></b> (band %3 m, largest %4 m)")
-            .arg(inBand ? QStringLiteral("#106010") : QStringLiteral("#a02000"), Fixed(residual, 3),
-                 Fixed(e.goal.band, 3), Fixed(m_maxSwing, 3));
-    if (m_slowDown)
-        text += tr("<br>Slow-down zones on");
-    if (m_scorer->Finished()) {
-        const Score score = m_scorer->Result();
-        text += tr("<br><b>Ended: %1</b> (the score sheet has the figures)")
-                    .arg(score.passed ? tr("passed") : tr("not passed"));
-    }
-    m_panel->setText(text);
-    PlacePanel();
-    m_panel->show();
-    m_panel->raise();
-}
-
-void CWindowExercise::PlacePanel() {
-    QWidget* scene = m_scene;
-    const QRect area = scene ? scene->geometry() : m_window.rect();
-    const int width = std::min(440, std::max(160, area.width() - 16));
-    // The style sheet's border is not in the label's own measure.
-    m_panel->setGeometry(area.x() + 8, area.y() + 8, width, m_panel->heightForWidth(width) + 4);
-}
-
-bool CWindowExercise::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_scene && m_panel->isVisible() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
-         event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange)) {
-        PlacePanel();
-        m_panel->raise();
-    }
-    return QObject::eventFilter(watched, event);
+        figures.residual = ResidualSwing(m_scorer->Rows().back().trace);
+    figures.largest = m_maxSwing;
+    figures.slowDownZones = m_slowDown;
+    if (m_scorer->Finished())
+        figures.passed = m_scorer->Result().passed;
+    m_panel->Show(*m_exercise, figures);
 }

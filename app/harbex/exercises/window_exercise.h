@@ -24,6 +24,7 @@
 #include "run/run_loop.h"
 #include "sim/clock_tick.h"
 
+class CExercisePanel;
 class CScoreSheet;
 class CTickInput;
 class TemplateDialog;
@@ -81,12 +82,9 @@ public:
 
     QMenu* Menu() const { return m_menu; }
     QAction* SlowDownAction() const { return m_slowDownAction; }
-    QLabel* Panel() const { return m_panel; }
+    QLabel* Panel() const;
     QLabel* SlowDownLabel() const { return m_slowDownLabel; }
     CScoreSheet* ScoreSheet() const { return m_sheet; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
@@ -95,7 +93,6 @@ private:
     void SetFieldTexts(const std::string& mass, const std::string& cgZ);
     void Finish();
     void ShowPanel();
-    void PlacePanel();
     void UpdateSlowDownShown();
 
     TemplateDialog& m_window;
@@ -107,7 +104,7 @@ private:
     QToolButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_slowDownAction = nullptr;
-    QLabel* m_panel = nullptr;
+    CExercisePanel* m_panel = nullptr;
     QLabel* m_slowDownLabel = nullptr;
     CScoreSheet* m_sheet = nullptr;
     QString m_pending;

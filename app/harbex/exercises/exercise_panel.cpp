@@ -1,0 +1,71 @@
+#include "exercises/exercise_panel.h"
+
+#include <QEvent>
+
+#include <algorithm>
+
+#include "params/number_text.h"
+
+namespace {
+
+QString Fixed(double value, int decimals) {
+    return QString::fromStdString(FormatFixed(value, 0, decimals));
+}
+
+}  // namespace
+
+CExercisePanel::CExercisePanel(QWidget* window, QWidget* scene)
+    : QLabel(window), m_window(window), m_scene(scene) {
+    setObjectName(QStringLiteral("exercisePanel"));
+    setWordWrap(true);
+    setTextFormat(Qt::RichText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMargin(6);
+    setStyleSheet(
+        QStringLiteral("background-color: rgb(240, 255, 240); border: 1px solid #2a7a2a;"));
+    // The 3-D view may be a window of its own inside the main window (scene_control.cpp); only a
+    // window of its own shows above it.
+    setAttribute(Qt::WA_NativeWindow);
+    hide();
+    if (m_scene)
+        m_scene->installEventFilter(this);
+}
+
+void CExercisePanel::Show(const Exercise& e, const Figures& f) {
+    QString text = QStringLiteral("<b>%1</b><br>%2<br>")
+                       .arg(QString::fromStdString(e.title).toHtmlEscaped(),
+                            QString::fromStdString(e.instruction).toHtmlEscaped());
+    text += tr("Clock: <b>%1 s</b> of %2 s").arg(Fixed(f.time, 2), Fixed(f.limit, 0));
+    const bool inBand = f.residual <= e.goal.band;
+    text +=
+        tr("<br>Residual sway: <b><span style='color:%1'>%2 m</span></b> (band %3 m, largest %4 m)")
+            .arg(inBand ? QStringLiteral("#106010") : QStringLiteral("#a02000"),
+                 Fixed(f.residual, 3), Fixed(e.goal.band, 3), Fixed(f.largest, 3));
+    if (f.slowDownZones)
+        text += tr("<br>Slow-down zones on");
+    if (f.passed) {
+        text += tr("<br><b>Ended: %1</b> (the score sheet has the figures)")
+                    .arg(*f.passed ? tr("passed") : tr("not passed"));
+    }
+    setText(text);
+    Place();
+    show();
+    raise();
+}
+
+void CExercisePanel::Place() {
+    const QRect area = m_scene ? m_scene->geometry() : m_window->rect();
+    const int width = std::min(440, std::max(160, area.width() - 16));
+    // The style sheet's border is not in the label's own measure.
+    setGeometry(area.x() + 8, area.y() + 8, width, heightForWidth(width) + 4);
+}
+
+bool CExercisePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scene && isVisible() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+         event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange)) {
+        Place();
+        raise();
+    }
+    return QLabel::eventFilter(watched, event);
+}
