@@ -40,8 +40,11 @@ enum class GoalKind {
 
 struct ExerciseGoal {
     GoalKind kind = GoalKind::kStopAndSettle;
-    double band = 0.05;                 // m, residual swing and sway that count as settled
-    double settleWithin = 5.0;          // s, kStopAndSettle: settle time allowed
+    double band = 0.05;         // m, residual swing and sway that count as settled
+    double settleWithin = 5.0;  // s, kStopAndSettle: settle time allowed
+    // m/s, kStopAndSettle: the travel speed the trolley must reach (90 % of it) before the stop;
+    // none: any run counts.
+    std::optional<double> travelSpeed;
     std::optional<Window> trolley;      // m, kReach: required
     std::optional<Window> hoistLength;  // m
     std::optional<Window> skewDeg;      // degrees

@@ -145,6 +145,8 @@ ExerciseGoal ReadGoal(ObjectReader goal) {
     if (kind == "stop_and_settle") {
         g.kind = GoalKind::kStopAndSettle;
         g.settleWithin = goal.Number("settle_within_s", 0.0, kLongestRun);
+        if (goal.Has("travel_speed_m_s"))
+            g.travelSpeed = goal.Number("travel_speed_m_s", 0.1, 20.0);
     } else if (kind == "reach") {
         g.kind = GoalKind::kReach;
         g.trolley = goal.WindowOf("trolley_m");

@@ -12,6 +12,9 @@
 #include "sim/crane_state.h"
 #include "sim/trace_row.h"
 
+// The share of an exercise's travel speed that the trolley must reach before its stop.
+constexpr double kTravelSpeedShare = 0.9;
+
 // The trolley drive's speed at or below which the trolley counts as stopped (m per tick): one
 // step of the drive's ramp. A released drive stops at 0 in the stable model; in the classic one it
 // creeps on at that speed rather than reaching 0.
@@ -35,8 +38,13 @@ struct Score {
     // first used, when a recording changed it during the run.
     std::string model;
     bool passed = false;
-    double time = 0.0;                // s to the goal; the run's length when never reached
-    double maxSwing = 0.0;            // m, largest residual swing or sway
+    // One plain sentence per condition the run did not meet, with its figure and limit; empty
+    // when it passed.
+    std::vector<std::string> reasons;
+    double time = 0.0;  // s to the goal; the run's length when never reached
+    // m, the largest residual swing or sway: after the trolley's stop for a stop-and-settle (the
+    // swing that the travel itself causes is not what it teaches), over the run for a reach.
+    double maxSwing = 0.0;
     std::optional<double> settle;     // s from the trolley's stop until it stays in the band
     double finalPositionError = 0.0;  // m
     std::vector<Penalty> penalties;

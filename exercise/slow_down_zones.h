@@ -1,20 +1,33 @@
 // Slow-down zones: as a crane's limit switches do, the operator's trolley and hoist commands are
-// reduced near the trolley's end stops (+-62 m) and the hoist's shortest length (6 m), so that the
-// drive arrives there at crawl speed instead of stopping dead. They act on the operator's input
+// reduced near the trolley's end stops (+-62 m), the hoist's shortest length (6 m) and, paying
+// out, where the container would reach the quay, so that the drive arrives there at crawl speed
+// instead of stopping dead (or setting the container down hard). They act on the operator's input
 // before the tick; the model's drives and equations stay as they are.
 #pragma once
 
+#include <limits>
 #include <optional>
 
 #include "params/crane_parameters.h"
 #include "sim/clock_tick.h"
 #include "sim/crane_data.h"
 
-// What the zones read of the model: the drives' positions (m).
+// What the zones read of the model: the drives' positions and the container's height (m).
 struct DriveReading {
     double trolleyPos = 0.0;  // trolleyDrivePos
     double hoistLength = 0.0;
+    // The container's lowest point above the quay's surface (ContainerBottom); infinite: nothing
+    // under the load.
+    double containerBottom = std::numeric_limits<double>::infinity();
 };
+
+// The quay's surface in the crane frame, z m (res/tools/make_world.py: the concrete's top; the
+// paving and lane markings add 0.01 and 0.02 m, the crane rails at x = +-15 m stand 0.16 m).
+constexpr double kQuaySurface = 0.0;
+
+// The height above the quay's surface at which paying out stops, m: clear of the crane rails, of
+// the drive's one step after the crawl and of the load's bounce on the cables when it stops.
+constexpr double kQuayClearance = 0.3;
 
 // The reading of the model's data; none before the first tick and while a reset is pending, when
 // the next step starts from the initial pose at rest.
@@ -40,7 +53,12 @@ constexpr double kCrawlSpeed = 0.02;
 // or past the limit.
 double AllowedSpeedToLimit(double distance, const DriveRating& rating);
 
+// The height of the container's lowest corner above the quay's surface, m, from the load's pose
+// in the model's data (how: slow_down_zones.cpp).
+double ContainerBottom(const CraneState& state);
+
 // The input with the stick's trolley (y) and hoist (x) deflections reduced where they would drive
-// toward a limit faster than allowed; hoisting out (away from the 6 m limit) passes unchanged.
+// toward a limit faster than allowed: hoisting in toward 6 m, and paying out toward the quay (the
+// container's bottom kQuayClearance above it).
 OperatorInput ApplySlowDownZones(const OperatorInput& input, const DriveReading& drives,
                                  const DriveRating& trolley, const DriveRating& hoist);

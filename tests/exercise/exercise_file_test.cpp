@@ -40,6 +40,12 @@ TEST(ExerciseFile, ValidTextGivesItsValues) {
     EXPECT_EQ(e.start.skew.button, 0);
     EXPECT_EQ(e.goal.kind, GoalKind::kStopAndSettle);
     EXPECT_EQ(e.goal.settleWithin, 5.0);
+    EXPECT_FALSE(e.goal.travelSpeed);  // optional: without it any run counts as travelled
+    EXPECT_EQ(ParseExercise(Replaced("\"settle_within_s\": 5",
+                                     "\"settle_within_s\": 5, \"travel_speed_m_s\": 5.5"),
+                            "x.json")
+                  .goal.travelSpeed,
+              5.5);
     EXPECT_EQ(e.limits.time, 40.0);
     EXPECT_EQ(e.scoring.perPenalty, 25.0);  // default
 }
@@ -82,6 +88,9 @@ TEST(ExerciseFile, MalformedFilesAreRefusedWithFilePlaceAndProblem) {
         {"window upside down",
          Replaced("\"settle_within_s\": 5", "\"settle_within_s\": 5, \"hoist_m\": [20, 10]"),
          "x.json: /goal/hoist_m: min is greater than max"},
+        {"travel speed of 0",
+         Replaced("\"settle_within_s\": 5", "\"settle_within_s\": 5, \"travel_speed_m_s\": 0"),
+         "x.json: /goal/travel_speed_m_s: out of range: 0.1 to 20"},
         {"version 2", Replaced("\"harbex_exercise\": 1", "\"harbex_exercise\": 2"),
          "x.json: /harbex_exercise: format version 2 is newer than this program's 1"},
         {"no time", Replaced("\"time_s\": 40, ", ""), "x.json: /limits/time_s: missing"},

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -94,11 +95,13 @@ TEST(ScoreRun, StopAndSettleCountsFromTheTrolleysStop) {
     EXPECT_DOUBLE_EQ(*s.stop, 0.18);
     EXPECT_DOUBLE_EQ(*s.settle, 0.36 - 0.18);
     EXPECT_DOUBLE_EQ(s.time, 0.36);
-    EXPECT_NEAR(s.maxSwing, 0.4, 1e-12);
+    // The largest swing from the stop on: the 0.4 m while travelling is not what it teaches.
+    EXPECT_NEAR(s.maxSwing, 0.3, 1e-12);
     EXPECT_NEAR(s.finalPositionError, 0.01, 1e-12);
     EXPECT_TRUE(s.passed);
     EXPECT_TRUE(s.penalties.empty());
-    EXPECT_NEAR(s.points, 100.0 - 10.0 * 0.4, 1e-10);
+    EXPECT_TRUE(s.reasons.empty());
+    EXPECT_NEAR(s.points, 100.0 - 10.0 * 0.3, 1e-10);
     EXPECT_EQ(s.ticks, 8u);
 }
 
@@ -110,18 +113,55 @@ TEST(ScoreRun, StopAndSettleFailures) {
     ASSERT_TRUE(late.settle);
     EXPECT_GT(*late.settle, e.goal.settleWithin);
     EXPECT_FALSE(late.passed);
+    EXPECT_EQ(late.reasons, std::vector<std::string>{"settled in 0.36 s, allowed 0.3 s"});
     // Never settles: settle is none and the time is the run's length.
     const Score never = ScoreRun(e, TrolleyRun(40.0, {-0.3}, {0.1, 0.2, 0.2}));
     EXPECT_FALSE(never.settle);
     EXPECT_DOUBLE_EQ(never.time, 0.18);
     EXPECT_FALSE(never.passed);
-    // Settles in time, but swung past the limit: a penalty, so not passed.
-    const Score wide = ScoreRun(e, TrolleyRun(40.0, {-0.3}, {1.5, 0.01, 0.0}));
+    EXPECT_EQ(never.reasons,
+              std::vector<std::string>{"the load never settled within 0.05 m after the stop"});
+    // Settles in time, but swung past the limit after the stop: a penalty, so not passed.
+    const Score wide = ScoreRun(e, TrolleyRun(40.0, {-0.3}, {0.0, 1.5, 0.01, 0.0}));
     ASSERT_EQ(wide.penalties.size(), 1u);
     EXPECT_EQ(wide.penalties[0].reason, "swing_over_limit");
     EXPECT_NEAR(wide.penalties[0].value, 1.5, 1e-12);
     EXPECT_FALSE(wide.passed);
+    EXPECT_EQ(wide.reasons,
+              std::vector<std::string>{"after the stop the swing reached 1.5 m, allowed 1 m"});
     EXPECT_NEAR(wide.points, 100.0 - 15.0 - 25.0, 1e-10);
+}
+
+// The task is the travel at speed before the stop: a run that never travelled, or too slowly,
+// fails with its figure and earns nothing, however still its load hangs.
+TEST(ScoreRun, StopAndSettleNeedsTheTravelSpeed) {
+    Exercise e = StopExercise();
+    e.goal.travelSpeed = 5.0;  // 0.3 m per tick; 90 %: 0.27
+    struct Case {
+        const char* what;
+        double speed;  // m per tick for two ticks, then the stop
+        bool done;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"idle", 0.0, false, "the trolley reached 0 % of the travel speed of 5 m/s, 90 % needed"},
+        {"half speed", 0.15, false,
+         "the trolley reached 50 % of the travel speed of 5 m/s, 90 % needed"},
+        {"90 %", -0.27, true, ""},
+        {"full speed", 0.3, true, ""},
+    };
+    for (const Case& c : cases) {
+        const Score s =
+            ScoreRun(e, TrolleyRun(40.0, {c.speed, c.speed}, {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}));
+        EXPECT_EQ(s.passed, c.done) << c.what;
+        if (c.done) {
+            EXPECT_TRUE(s.reasons.empty()) << c.what;
+            EXPECT_DOUBLE_EQ(s.points, 100.0) << c.what;
+        } else {
+            EXPECT_EQ(s.reasons, std::vector<std::string>{c.reason}) << c.what;
+            EXPECT_EQ(s.points, 0.0) << c.what;
+        }
+    }
 }
 
 TEST(ScoreRun, DriveLimitsAndARunawayArePenalised) {
@@ -151,12 +191,33 @@ TEST(ScoreRun, ReachNeedsTheWindowsToHoldToTheEnd) {
     EXPECT_DOUBLE_EQ(on.time, 0.24);
     EXPECT_NEAR(on.finalPositionError, 0.3, 1e-12);  // 3.3 against the centre 3.6
 
-    // Out of the hoist window at the end: not passed, the time is the run's length.
+    // Out of the hoist window at the end: not passed, the time is the run's length, no points.
     rows.back().trace.hoistLength = 22.0;
     const Score off = ScoreRun(e, rows);
     EXPECT_FALSE(off.passed);
     EXPECT_DOUBLE_EQ(off.time, 0.36);
     EXPECT_NEAR(off.finalPositionError, std::hypot(0.3, 2.0), 1e-12);
+    EXPECT_EQ(off.reasons,
+              std::vector<std::string>{"the hoist ended at 22 m, the window is 19 to 21 m"});
+    EXPECT_EQ(off.points, 0.0);
+}
+
+TEST(ScoreRun, AReachMustBeDrivenThere) {
+    Exercise e = StopExercise();
+    e.goal.kind = GoalKind::kReach;
+    e.goal.band = 0.1;
+    e.goal.trolley = Window{3.3, 3.9};
+    // On target from the first row to the last: nothing was driven.
+    const Score idle = ScoreRun(e, TrolleyRun(3.6, {}, {0.0, 0.0, 0.0}));
+    EXPECT_FALSE(idle.passed);
+    EXPECT_EQ(idle.reasons, std::vector<std::string>{
+                                "the crane was on target from the start: nothing was driven"});
+    EXPECT_EQ(idle.points, 0.0);
+    // Left where it started, away from the window, and swinging: a sentence for each.
+    const Score away = ScoreRun(e, TrolleyRun(40.0, {}, {0.0, 0.0, 0.25}));
+    EXPECT_EQ(away.reasons,
+              (std::vector<std::string>{"the trolley ended at 40 m, the window is 3.3 to 3.9 m",
+                                        "the load ended swinging 0.25 m, the band is 0.1 m"}));
 }
 
 TEST(ScoreJson, HasItsKeysInOrderAndNullForNoSettle) {
@@ -168,6 +229,7 @@ TEST(ScoreJson, HasItsKeysInOrderAndNullForNoSettle) {
     s.maxSwing = 0.5;
     s.finalPositionError = 0.125;
     s.penalties.push_back({"end_stop", 12.3});
+    s.reasons = {"the trolley hit its end stop at 12.3 s"};
     s.points = 70.0;
     s.stop = 9.0;
     s.ticks = 667;
@@ -176,6 +238,9 @@ TEST(ScoreJson, HasItsKeysInOrderAndNullForNoSettle) {
               "  \"exercise\": \"stop_by_hand\",\n"
               "  \"model\": \"classic\",\n"
               "  \"passed\": false,\n"
+              "  \"reasons\": [\n"
+              "    \"the trolley hit its end stop at 12.3 s\"\n"
+              "  ],\n"
               "  \"time_s\": 40.019999999999996,\n"
               "  \"max_swing_m\": 0.5,\n"
               "  \"settle_s\": null,\n"
