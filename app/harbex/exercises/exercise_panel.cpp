@@ -8,8 +8,19 @@
 
 namespace {
 
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
 QString Fixed(double value, int decimals) {
     return QString::fromStdString(FormatFixed(value, 0, decimals));
+}
+
+// "Trolley: 12.30 m (window 3.30 to 3.90 m)", green inside the window.
+QString WindowLine(const QString& what, double value, const Window& window, const QString& unit) {
+    const QString colour =
+        window.Holds(value) ? QStringLiteral("#106010") : QStringLiteral("#a02000");
+    return CExercisePanel::tr(
+               "<br>%1: <b><span style='color:%2'>%3%4</span></b> (window %5 to %6%4)")
+        .arg(what, colour, Fixed(value, 2), unit, Fixed(window.min, 2), Fixed(window.max, 2));
 }
 
 }  // namespace
@@ -36,6 +47,15 @@ void CExercisePanel::Show(const Exercise& e, const Figures& f) {
                        .arg(QString::fromStdString(e.title).toHtmlEscaped(),
                             QString::fromStdString(e.instruction).toHtmlEscaped());
     text += tr("Clock: <b>%1 s</b> of %2 s").arg(Fixed(f.time, 2), Fixed(f.limit, 0));
+    if (f.row) {
+        if (e.goal.trolley)
+            text += WindowLine(tr("Trolley"), f.row->trolley, *e.goal.trolley, tr(" m"));
+        if (e.goal.hoistLength)
+            text += WindowLine(tr("Hoist"), f.row->hoistLength, *e.goal.hoistLength, tr(" m"));
+        if (e.goal.skewDeg)
+            text += WindowLine(tr("Skew"), f.row->skew * kDegreesPerRadian, *e.goal.skewDeg,
+                               tr(" degrees"));
+    }
     const bool inBand = f.residual <= e.goal.band;
     text +=
         tr("<br>Residual sway: <b><span style='color:%1'>%2 m</span></b> (band %3 m, largest %4 m)")

@@ -1,5 +1,6 @@
 // The panel over the 3-D view while an exercise runs: its title and instruction, its clock, the
-// live residual sway against the band with the largest so far, and how it ended. It keeps its place
+// live figures its goal is judged on (trolley, hoist and skew in degrees against their windows),
+// the residual sway against the band with the largest so far, and how it ended. It keeps its place
 // over the view when the view moves or grows.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "exercise/exercise.h"
+#include "sim/trace_row.h"
 
 class CExercisePanel : public QLabel {
     Q_OBJECT
@@ -22,7 +24,8 @@ public:
         double residual = 0.0;  // m, the residual sway of the last tick
         double largest = 0.0;   // m, the largest so far
         bool slowDownZones = false;
-        std::optional<bool> passed;  // once it has ended
+        std::optional<bool> passed;   // once it has ended
+        std::optional<TraceRow> row;  // the last tick's, for the goal's windows
     };
     void Show(const Exercise& exercise, const Figures& figures);
 
