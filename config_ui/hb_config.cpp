@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr int kCablingGeometryButton = 1023;
+constexpr int kHelpButton = 9;
+// The manual's section on this dialog and the cabling geometry's (its heading's anchor).
+constexpr char kHelpSection[] = "the-configuration-dialogs";
 constexpr int kKeepChangesBox = 1033;
 constexpr int kSwayList = 1048;
 constexpr int kSkewList = 1049;
@@ -53,6 +57,10 @@ constexpr DriveCell kFillOrder[] = {
     {1032, &CraneParameters::wxMax},   {1036, &CraneParameters::wxMin},
 };
 
+// The drive grid's group, and its trolley and hoisting cells, which only the slow-down zones read.
+constexpr char kDriveDesignGroup[] = "Drive Design - Max Rating";
+constexpr int kTrolleyAndHoistCells[] = {1024, 1027, 1030, 1034, 1025, 1028, 1031, 1035};
+
 // Selects the item whose index is the choice; a choice outside the list selects nothing.
 void SelectChoice(QComboBox* list, std::int32_t choice) {
     list->setCurrentIndex(choice >= 0 && choice < list->count() ? choice : -1);
@@ -62,6 +70,25 @@ void SelectChoice(QComboBox* list, std::int32_t choice) {
 
 CHBConfig::CHBConfig(QWidget* parent) : TemplateDialog(res::kConfigurationTemplate, parent) {
     ConnectMessageMap();
+    NoteDriveRatingsUse();
+}
+
+void CHBConfig::NoteDriveRatingsUse() {
+    const QString note =
+        tr("Trolley and Hoisting: the crane model does not use these values; it drives the trolley "
+           "and the hoist at its own fixed rates and limits. Only the slow-down zones (Exercises "
+           "menu) take the acceleration and velocity, as the drives' ratings. The Wagons column "
+           "is the wagon drive's.");
+    for (QGroupBox* group : findChildren<QGroupBox*>()) {
+        if (group->title() == QLatin1String(kDriveDesignGroup))
+            group->setToolTip(note);
+    }
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->text() == QLatin1String("Trolley") || label->text() == QLatin1String("Hoisting"))
+            label->setToolTip(note);
+    }
+    for (int id : kTrolleyAndHoistCells)
+        ControlWidget(id)->setToolTip(note);
 }
 
 CHBConfig::~CHBConfig() {
@@ -75,7 +102,7 @@ CHBConfig::~CHBConfig() {
 }
 
 // The message map, in its order: Cabling Geometry; the wagon cells; Keep Changes; the hoisting and
-// trolley cells. OK and Cancel are the dialog's own; Help has no handler.
+// trolley cells; Help. OK and Cancel are the dialog's own.
 void CHBConfig::ConnectMessageMap() {
     connect(Control<QPushButton>(kCablingGeometryButton), &QPushButton::clicked, this,
             &CHBConfig::OnCablingGeometry);
@@ -93,6 +120,12 @@ void CHBConfig::ConnectMessageMap() {
     for (std::size_t i = kWagonCellsFirst; i < std::size(kMappedCells); ++i) {
         connectCell(kMappedCells[i]);
     }
+    connect(Control<QPushButton>(kHelpButton), &QPushButton::clicked, this, &CHBConfig::OnHelp);
+}
+
+void CHBConfig::OnHelp() {
+    // The dialog stays open, and the crane as it is: the manual opens beside it.
+    OpenHelp(this, kHelpSection);
 }
 
 void CHBConfig::OnInitDialog() {

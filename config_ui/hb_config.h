@@ -26,8 +26,12 @@ protected:
 
 private:
     void ConnectMessageMap();
+    // Says on the drive grid that the model leaves its trolley and hoisting values unused.
+    void NoteDriveRatingsUse();
     void OnCablingGeometry();
     void OnKeepChanges();
+    // The operator's manual at the dialogs' section, when the application has one.
+    void OnHelp();
     // A drive cell's whole text, converted, becomes its parameter.
     void OnDriveFieldChange(int id, double* parameter);
     // Marks the values with which the load's motion runs away; they are kept all the same.

@@ -23,3 +23,17 @@ void RepaintMainWindow() {
         window->repaint();
     }
 }
+
+namespace {
+HelpOpener helpOpener = nullptr;
+}  // namespace
+
+void SetHelpOpener(HelpOpener opener) { helpOpener = opener; }
+
+bool OpenHelp(QWidget* from, const char* section) {
+    if (helpOpener == nullptr) {
+        return false;
+    }
+    helpOpener(from, section);
+    return true;
+}

@@ -25,9 +25,10 @@ struct DriveReading {
 // paving and lane markings add 0.01 and 0.02 m, the crane rails at x = +-15 m stand 0.16 m).
 constexpr double kQuaySurface = 0.0;
 
-// The height above the quay's surface at which paying out stops, m: clear of the crane rails, of
-// the drive's one step after the crawl and of the load's bounce on the cables when it stops.
-constexpr double kQuayClearance = 0.3;
+// The container's height above the quay's surface at which paying out stops, m. The hoist stops
+// within a few centimetres more (the crawl, the drive's last step) and the load bounces a few on
+// its cables, so the container comes to rest 0.3 to 0.4 m up, clear of the crane rails' 0.16 m.
+constexpr double kQuayClearance = 0.4;
 
 // The reading of the model's data; none before the first tick and while a reset is pending, when
 // the next step starts from the initial pose at rest.

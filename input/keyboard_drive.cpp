@@ -70,14 +70,20 @@ int TakeSkewSteps(KeyboardDrive& keys, int sliderPosition) {
 }
 
 std::vector<LegendRow> KeyLegend() {
+    // Every key of the window, the crane's first, then the clock's, the view's and the window's.
     return {
         {"Right or D / Left or A", "trolley out (to the sea) / in, full speed while held"},
         {"Up or W / Down or S", "hoist up / down, full speed while held"},
         {"Q / E", "skew slider one degree down / up"},
         {"1 2 3 4", "joystick buttons 1 to 4, pressed while held"},
         {"Shift+1 .. Shift+4", "latch a button on; press it again to free it"},
+        {"Space", "pause / run the clock"},
+        {".", "one tick, while paused"},
+        {"[ / ]", "slower / faster pace (0.25x .. 4x, clock)"},
         {"PageUp / PageDown", "previous / next viewpoint"},
         {"Home", "back to the viewpoint"},
+        {"U", "upright or free turning of the view (click the view first)"},
+        {"P", "show or hide the plots"},
         {"F1", "show or hide these keys"},
         {"Esc", "end the run"},
     };

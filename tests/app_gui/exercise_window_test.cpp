@@ -1,8 +1,10 @@
 // Exercises in the window: chosen from the menu mid-run, driven by keys, scored; the score saved
-// from the sheet is byte for byte the one harbex-sim gives the saved recording. The start pose
+// from the sheet is byte for byte the one harbex-sim gives the saved recording, by the sheet's
+// own commands. The start pose
 // shows in the trace's first row of the exercise; a malformed file is refused with its line.
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,8 +111,8 @@ TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording) {
     ASSERT_TRUE(
         exercises.SaveResult(QString::fromStdString(folder.Path("window-score.json"))).isEmpty());
 
-    const std::string command =
-        exercises.ReplayCommand(QStringLiteral("window-score.json")).toStdString();
+    const ScoreReplay replay = exercises.ReplayCommand(QStringLiteral("window-score.json"));
+    const std::string command = replay.command.toStdString();
     EXPECT_EQ(command.find("--slow-down-zones") != std::string::npos, c.zones) << command;
     std::vector<std::string> args{
         "--defaults",    "--exercise",       exercises.CurrentPath().toStdString(),
@@ -124,6 +127,50 @@ TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording) {
     EXPECT_NE(windowScore.find("\"exercise\": \"" + exercise.name + "\""), std::string::npos)
         << windowScore;
     EXPECT_NE(exercises.ScoreSheet()->SheetText().indexOf(QStringLiteral("Maximum swing")), -1);
+    // Why it did not pass, on the sheet: a sentence for each unmet condition.
+    const Score score = exercises.Scorer()->Result();
+    EXPECT_EQ(score.passed, score.reasons.empty());
+    for (const std::string& reason : score.reasons) {
+        EXPECT_NE(exercises.ScoreSheet()->SheetText().indexOf(
+                      QString::fromStdString(reason).toHtmlEscaped()),
+                  -1)
+            << reason;
+    }
+
+    // The sheet's two commands as typed into a shell: the replay writes its score beside the
+    // saved one, which stays as it was, and cmp finds the two the same.
+    const std::string comparison = replay.comparison.toStdString();
+    EXPECT_EQ(comparison, "cmp 'window-score.json' 'window-score-again.json'");
+    const std::string binFolder = std::filesystem::path(HARBEX_SIM_PATH).parent_path().string();
+    const SimRun shell = folder.RunProgram(
+        "/bin/sh",
+        {"-c", "PATH='" + binFolder + "':\"$PATH\" && " + command + " && " + comparison});
+    EXPECT_EQ(shell.exitStatus, 0) << command << "\n" << shell.err << shell.out;
+    EXPECT_EQ(folder.Read("window-score-again.json"), windowScore);
+    EXPECT_EQ(folder.Read("window-score.json"), windowScore);
+
+    // Save... on the sheet: the note under it gives the two commands for the file chosen.
+    const QString chosen = QString::fromStdString(folder.Path("sheet.json"));
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+        }
+    });
+    answer.start(20);
+    ASSERT_TRUE(exercises.ScoreSheet()->AskSave());
+    answer.stop();
+    const auto* note = exercises.ScoreSheet()->findChild<QLabel*>(QStringLiteral("savedNote"));
+    ASSERT_NE(note, nullptr);
+    const ScoreReplay chosenReplay = exercises.ReplayCommand(chosen);
+    EXPECT_TRUE(note->isVisibleTo(exercises.ScoreSheet()));
+    EXPECT_TRUE(note->text().contains(chosenReplay.command)) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(
+        QStringLiteral("cmp '%1' '%2'")
+            .arg(chosen, QString::fromStdString(folder.Path("sheet-again.json")))))
+        << note->text().toStdString();
+    EXPECT_EQ(folder.Read("sheet.json"), windowScore);
 
     // No exercise: the free run's controllers and texts, the fixed pose.
     exercises.ChooseNone();

@@ -1,5 +1,6 @@
 // Driving the window from the keyboard: synthesised key events, and the operator input each tick
-// then receives; where the keys go whatever has the focus; the legend; a replay takes the keys.
+// then receives; where the keys go whatever has the focus; Enter in a field gives them back to the
+// view; the legend; a replay takes the keys.
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 
 #include "driving/key_legend.h"
 #include "driving/tick_input.h"
+#include "params/crane_parameters.h"
 #include "window/harbex_dlg.h"
 #include "window_fixture.h"
 
@@ -191,6 +193,33 @@ TEST(KeyboardWindow, TextFieldBeingEditedKeepsItsKeys) {
     QTest::keyPress(mass, Qt::Key_Left);
     EXPECT_EQ(w.Tick().y, 1.0);
     QTest::keyRelease(mass, Qt::Key_Left);
+}
+
+// Enter in a load field applies the value and gives the keys back to the view: the next E skews
+// instead of typing over the value (which would make it 0).
+TEST(KeyboardWindow, EnterInALoadFieldHandsTheKeysBackToTheView) {
+    const struct {
+        int field;
+        const char* typed;
+        double CraneParameters::*parameter;
+        double value;
+    } rows[] = {{CHarbexDlg::kLoadMass, "31000", &CraneParameters::loadMass, 31000.0},
+                {CHarbexDlg::kLoadCgZ, "1.5", &CraneParameters::loadCgZ, 1.5}};
+    for (const auto& row : rows) {
+        KeyWindow w;
+        QLineEdit* field = w.t.window->Field(row.field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, row.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(w.t.window->focusWidget(), w.view) << row.typed;
+        // The next key goes where the keyboard's focus is, as a typed one does.
+        QTest::keyClick(w.t.window->focusWidget(), Qt::Key_E);
+        EXPECT_EQ(w.Tick().slider, 1) << row.typed;
+        EXPECT_EQ(w.t.window->m_slider->value(), 1) << row.typed;
+        EXPECT_EQ(field->text().toStdString(), row.typed);
+        EXPECT_EQ(theCraneParameters.*row.parameter, row.value) << row.typed;
+    }
 }
 
 TEST(KeyboardWindow, AClickIntoTheViewDrivesAgainAndLosingTheWindowReleasesTheKeys) {

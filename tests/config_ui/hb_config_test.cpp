@@ -2,6 +2,7 @@
 // "Keep Changes" saving the whole set when the dialog object goes.
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
@@ -233,6 +234,28 @@ TEST_F(ConfigDialog, KeepChangesSetInCodeIsNotAClick) {
     EXPECT_TRUE(FileValues().empty());
 }
 
+// The drive grid says, on its group and on each trolley and hoisting cell, that only the slow-down
+// zones use those values; the wagon cells, which the model drives by, say nothing of it.
+TEST_F(ConfigDialog, DriveGridSaysTheTrolleyAndHoistValuesServeOnlyTheSlowDownZones) {
+    CHBConfig dialog;
+    dialog.show();
+    const QString zones = QStringLiteral("Only the slow-down zones");
+    int groups = 0;
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        if (group->title() == QLatin1String("Drive Design - Max Rating")) {
+            ++groups;
+            EXPECT_TRUE(group->toolTip().contains(zones)) << group->toolTip().toStdString();
+            EXPECT_TRUE(group->toolTip().contains(QStringLiteral("does not use")));
+        }
+    }
+    EXPECT_EQ(groups, 1);
+    for (int id : {1024, 1027, 1030, 1034, 1025, 1028, 1031, 1035})
+        EXPECT_TRUE(Field(dialog, id)->toolTip().contains(zones)) << id;
+    for (int id : {1026, 1029, 1032, 1036})
+        EXPECT_FALSE(Field(dialog, id)->toolTip().contains(zones)) << id;
+    dialog.reject();
+}
+
 TEST_F(ConfigDialog, WagonMinimumIsShownOnlyAndNeverChanges) {
     theCraneParameters.wxMin = -0.567;
     {
@@ -248,15 +271,39 @@ TEST_F(ConfigDialog, WagonMinimumIsShownOnlyAndNeverChanges) {
     EXPECT_EQ(theCraneParameters.wxMin, -0.567);
 }
 
-TEST_F(ConfigDialog, HelpDoesNothing) {
-    CHBConfig dialog;
-    dialog.show();
-    const std::vector<double> before = Snapshot();
-    QPushButton* help = dialog.Control<QPushButton>(9);
-    ASSERT_TRUE(help->isEnabled());
-    QTest::mouseClick(help, Qt::LeftButton);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(Snapshot(), before);
+TEST_F(ConfigDialog, HelpOpensTheManualAtTheDialogsSectionAndLeavesTheCraneAlone) {
+    static QWidget* openedFrom = nullptr;
+    static std::string openedAt;
+    static int opened = 0;
+    openedFrom = nullptr;
+    openedAt.clear();
+    opened = 0;
+    // Without an opener (no application set one) Help does nothing; with one, it asks for the
+    // dialogs' section of the manual.
+    for (const bool withOpener : {false, true}) {
+        SetHelpOpener(withOpener ? +[](QWidget* from, const char* section) {
+            openedFrom = from;
+            openedAt = section;
+            ++opened;
+        }
+                                 : nullptr);
+        CHBConfig dialog;
+        dialog.show();
+        const std::vector<double> before = Snapshot();
+        QPushButton* help = dialog.Control<QPushButton>(9);
+        ASSERT_TRUE(help->isEnabled());
+        QTest::mouseClick(help, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(opened, withOpener ? 1 : 0);
+        if (withOpener) {
+            EXPECT_EQ(openedFrom, &dialog);
+            EXPECT_EQ(openedAt, "the-configuration-dialogs");
+        }
+        dialog.reject();
+    }
+    SetHelpOpener(nullptr);
+    EXPECT_FALSE(OpenHelp(nullptr, "the-configuration-dialogs"));
 }
 
 TEST_F(ConfigDialog, CablingGeometryButtonRunsTheCablingDialogModally) {

@@ -1,6 +1,10 @@
 // The keyboard laid over the stick: which keys give which axis and button, and how they combine.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+#include <string>
+
 #include "input/keyboard_drive.h"
 #include "params/crane_limits.h"
 #include "sim/operator_input.h"
@@ -91,6 +95,27 @@ TEST(KeyboardDrive, SkewKeysStepTheSliderWithinItsRange) {
     ApplyDriveKeys(keys, input);
     EXPECT_EQ(input.x, 0.0);
     EXPECT_FALSE(DriveKeysInUse(keys));
+}
+
+// Every key of the window, as the legend names it: each in exactly one row, with what it does.
+TEST(KeyLegend, NamesEveryKeyOfTheWindowOnce) {
+    std::map<std::string, int> rowsNaming;
+    for (const LegendRow& row : KeyLegend()) {
+        EXPECT_FALSE(row.action.empty()) << row.keys;
+        std::istringstream words(row.keys);
+        for (std::string word; words >> word;) {
+            if (word != "or" && word != "/" && word != "..")
+                ++rowsNaming[word];
+        }
+    }
+    const char* const keys[] = {
+        "Right", "D", "Left", "A",      "Up",       "W",       "Down",  "S",   "Q",
+        "E",     "1", "2",    "3",      "4",        "Shift+1", "Space", ".",   "[",
+        "]",     "P", "U",    "PageUp", "PageDown", "Home",    "F1",    "Esc",
+    };
+    for (const char* key : keys)
+        EXPECT_EQ(rowsNaming[key], 1) << key;
+    EXPECT_EQ(rowsNaming.size(), std::size(keys) + 1);  // and Shift+4, the end of the latches
 }
 
 }  // namespace

@@ -45,12 +45,7 @@ void CKeyLegend::Toggle() {
 void CKeyLegend::Fill() {
     QString html = QStringLiteral("<b>Keys</b> &mdash; driving: <b>%1</b><table cellspacing=2>")
                        .arg(m_source.toHtmlEscaped());
-    std::vector<LegendRow> rows = KeyLegend();
-    // The clock's keys, beside the driving ones.
-    rows.insert(rows.end() - 2, {{"Space", "pause / run the clock"},
-                                 {".", "one tick, while paused"},
-                                 {"[ / ]", "slower / faster pace (0.25x .. 4x, clock)"}});
-    for (const LegendRow& row : rows) {
+    for (const LegendRow& row : KeyLegend()) {
         html += QStringLiteral("<tr><td><b>%1</b></td><td>&nbsp;&nbsp;%2</td></tr>")
                     .arg(QString::fromStdString(row.keys).toHtmlEscaped(),
                          QString::fromStdString(row.action).toHtmlEscaped());
@@ -58,7 +53,8 @@ void CKeyLegend::Fill() {
     html += QStringLiteral(
         "</table><small>A held key overrides its stick axis; a button is pressed "
         "when the stick, a key or a latch says so.<br>Keys drive wherever the "
-        "focus is, except in a text field: click the view to drive again.</small>");
+        "focus is, except in a text field: click the view to drive again.<br>In the view: "
+        "drag turns it, the wheel zooms, the right button lists the viewpoints.</small>");
     m_text->setText(html);
     adjustSize();
 }

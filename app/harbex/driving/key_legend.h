@@ -1,5 +1,5 @@
-// The key legend over the 3-D view: every key that drives the crane or the view, and which source
-// drives the crane now.
+// The key legend over the 3-D view: every key of the window (the crane's, the clock's, the view's,
+// the plots'), and which source drives the crane now.
 #pragma once
 
 #include <QFrame>

@@ -21,6 +21,14 @@ QString ScoreSheetText(const Exercise& exercise, const Score& score) {
     QString text;
     text += QObject::tr("<p style='font-size:large'><b>%1</b></p>")
                 .arg(score.passed ? QObject::tr("Passed") : QObject::tr("Not passed"));
+    // Why not, first: one sentence per condition the run did not meet.
+    if (!score.reasons.empty()) {
+        text += QStringLiteral("<ul>");
+        for (const std::string& reason : score.reasons)
+            text +=
+                QStringLiteral("<li>%1</li>").arg(QString::fromStdString(reason).toHtmlEscaped());
+        text += QStringLiteral("</ul>");
+    }
     text += QStringLiteral("<table cellspacing='4'>");
     const auto row = [&text](const QString& name, const QString& value,
                              const QString& allowed = {}) {
@@ -108,9 +116,11 @@ bool CScoreSheet::AskSave() {
         QMessageBox::warning(this, tr("Save the score"), error);
         return false;
     }
+    const ScoreReplay replay = m_replay(path);
     m_note->setText(tr("Saved, with the run's recording beside it. This gives the same score "
-                       "again:\n%1")
-                        .arg(m_replay(path)));
+                       "again, in a file of its own:\n%1\nand this compares the two (it prints "
+                       "nothing when they are the same):\n%2")
+                        .arg(replay.command, replay.comparison));
     m_note->show();
     adjustSize();
     return true;

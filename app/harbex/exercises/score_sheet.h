@@ -13,14 +13,21 @@
 
 class QLabel;
 
+// How a saved score is given again: harbex-sim's command line, which writes the score beside the
+// saved one (NAME-again.json), and the command that compares the two files.
+struct ScoreReplay {
+    QString command;
+    QString comparison;
+};
+
 class CScoreSheet : public QDialog {
     Q_OBJECT
 
 public:
     // save writes the files for a chosen score file's path; returns what went wrong, or empty.
     using SaveFiles = std::function<QString(const QString& scorePath)>;
-    // The command that gives a saved score again.
-    using ReplayCommand = std::function<QString(const QString& scorePath)>;
+    // The commands that give a saved score again, into a file of its own, and compare the two.
+    using ReplayCommand = std::function<ScoreReplay(const QString& scorePath)>;
 
     CScoreSheet(QWidget* parent, const Exercise& exercise, const Score& score,
                 const QString& suggestedPath, SaveFiles save, ReplayCommand replay);

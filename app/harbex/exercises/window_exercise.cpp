@@ -50,6 +50,21 @@ QString RecordingPathFor(const QString& scorePath) {
     return path + QStringLiteral(".csv");
 }
 
+// Where the replay writes its score: NAME-again.json beside NAME.json, so the saved one stays.
+QString AgainPathFor(const QString& scorePath) {
+    QString path = scorePath;
+    if (path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+        path.chop(5);
+    return path + QStringLiteral("-again.json");
+}
+
+// A word for a POSIX shell: in single quotes, a single quote in it as '\''.
+QString ShellWord(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 std::string WriteWhole(const std::string& path, const std::string& text) {
     AtomicSaveOptions options;
     options.keepCurrentContent = false;
@@ -323,11 +338,16 @@ QString CWindowExercise::SaveResult(const QString& scorePath) const {
     return QString();
 }
 
-QString CWindowExercise::ReplayCommand(const QString& scorePath) const {
+ScoreReplay CWindowExercise::ReplayCommand(const QString& scorePath) const {
     // --defaults: the recording's first row sets every parameter, and the zones are said here.
-    return QStringLiteral("harbex-sim --defaults --exercise '%1' --commands '%2' --score '%3'%4")
-        .arg(m_path, RecordingPathFor(scorePath), scorePath,
-             m_slowDown ? QStringLiteral(" --slow-down-zones") : QString());
+    const QString again = AgainPathFor(scorePath);
+    ScoreReplay replay;
+    replay.command =
+        QStringLiteral("harbex-sim --defaults --exercise %1 --commands %2 --score %3%4")
+            .arg(ShellWord(m_path), ShellWord(RecordingPathFor(scorePath)), ShellWord(again),
+                 m_slowDown ? QStringLiteral(" --slow-down-zones") : QString());
+    replay.comparison = QStringLiteral("cmp %1 %2").arg(ShellWord(scorePath), ShellWord(again));
+    return replay;
 }
 
 void CWindowExercise::SetSlowDownZones(bool on) {
@@ -364,8 +384,10 @@ void CWindowExercise::ShowPanel() {
     CExercisePanel::Figures figures;
     figures.time = m_time;
     figures.limit = static_cast<double>(m_scorer->Length()) * kTickTime;
-    if (!m_scorer->Rows().empty())
-        figures.residual = ResidualSwing(m_scorer->Rows().back().trace);
+    if (!m_scorer->Rows().empty()) {
+        figures.row = m_scorer->Rows().back().trace;
+        figures.residual = ResidualSwing(*figures.row);
+    }
     figures.largest = m_maxSwing;
     figures.slowDownZones = m_slowDown;
     if (m_scorer->Finished())

@@ -26,6 +26,7 @@
 
 class CExercisePanel;
 class CScoreSheet;
+struct ScoreReplay;
 class CTickInput;
 class TemplateDialog;
 class QAction;
@@ -77,8 +78,9 @@ public:
     const std::string& Recording() const { return m_recording; }
     // Writes the score file and the recording beside it (.json -> .csv); empty or the reason.
     QString SaveResult(const QString& scorePath) const;
-    // The harbex-sim command line that gives the saved score again.
-    QString ReplayCommand(const QString& scorePath) const;
+    // The harbex-sim command line that gives the saved score again, into NAME-again.json beside
+    // it, and the comparison of the two.
+    ScoreReplay ReplayCommand(const QString& scorePath) const;
 
     QMenu* Menu() const { return m_menu; }
     QAction* SlowDownAction() const { return m_slowDownAction; }

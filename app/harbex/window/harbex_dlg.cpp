@@ -23,6 +23,8 @@
 #include "scene/com.h"
 #include "scene/scene_manager.h"
 #include "sim/crane_data.h"
+#include "window/first_run_hint.h"
+#include "window/manual_window.h"
 #include "window/model_choice.h"
 #include "window/refresh_limiter.h"
 #include "window/side_column.h"
@@ -34,6 +36,7 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
     // The joystick has been probed (and the operator maybe asked) before the window shows.
     m_hIcon = res::AppIcon();
     MarkAsMainWindow(this);
+    SetHelpOpener(&CManualWindow::Open);
     BuildControls(makeSceneControl);
     m_sideColumn = new CSideColumn(*this, m_sceneControl.widget, [this] { PlaceSceneControl(); });
     // The extras widen the window, and its minimum size may make it taller than the template:
@@ -119,8 +122,9 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl) {
 
 void CHarbexDlg::BindMessages() {
     // The message map, in its order: timer (the pacer calls OnTimer for every due tick),
-    // change of 1003, change of 1009, Reset, Configure; the size message is resizeEvent. Exit,
-    // Esc and the close box end the run alike; Enter in a field does not (the extras take it).
+    // change of 1003, change of 1009, Reset, Configure, Help; the size message is resizeEvent.
+    // Exit, Esc and the close box end the run alike; Enter in a field does not (the extras take
+    // it).
     if (QLineEdit* cgZ = Field(kLoadCgZ))
         connect(cgZ, &QLineEdit::textChanged, this, &CHarbexDlg::OnChangeLoadCgZ);
     if (QLineEdit* mass = Field(kLoadMass))
@@ -129,6 +133,12 @@ void CHarbexDlg::BindMessages() {
         connect(reset, &QPushButton::clicked, this, &CHarbexDlg::OnReset);
     if (auto* configure = qobject_cast<QPushButton*>(ControlWidget(kConfigure)))
         connect(configure, &QPushButton::clicked, this, &CHarbexDlg::OnConfigure);
+    // Help opens the operator's manual at the main window's section.
+    if (auto* help = qobject_cast<QPushButton*>(ControlWidget(kHelp))) {
+        help->setEnabled(true);
+        connect(help, &QPushButton::clicked, this,
+                [this] { CManualWindow::Open(this, manual_section::kMainWindow); });
+    }
 }
 
 void CHarbexDlg::OnInitDialog() {
@@ -149,6 +159,9 @@ void CHarbexDlg::OnInitDialog() {
         m_slider->setSingleStep(1);
     }
     m_simClock.simTime = 0.0;
+    // Until the operator first drives; a replayed recording drives itself.
+    if (!m_tickInput->Replaying())
+        m_loop->AddObserver(new CFirstRunHint(m_sceneControl.widget, this));
     // An exercise from the command line starts from here, over the fields' first texts.
     m_exercise->OnWindowShown();
 }

@@ -137,7 +137,12 @@ void CSideColumn::AddUnits() {
             continue;
         field->setToolTip(tr(input.tip));
         connect(field, &QLineEdit::textChanged, this, [this, field] { MarkNumberText(field); });
-        connect(field, &QLineEdit::returnPressed, field, &QLineEdit::selectAll);
+        // Enter hands the keyboard back to the view, so that the next driving key drives instead
+        // of typing over the value.
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (m_scene)
+                m_scene->setFocus(Qt::OtherFocusReason);
+        });
     }
 }
 
