@@ -20,13 +20,23 @@ enum class DriveKey {
     kButton4,
     kSkewLeft,   // the skew slider one degree down
     kSkewRight,  // one degree up
+    kNotches,    // notches on or off (both drives to rest)
+    kNotchZero,  // both drives back to notch 0
 };
-constexpr int kDriveKeyCount = 10;
+constexpr int kDriveKeyCount = 12;
+
+// The master switch's notches each way: notch n drives at n / kDriveNotches of a full stroke.
+constexpr int kDriveNotches = 4;
 
 struct KeyboardDrive {
     bool held[kDriveKeyCount] = {};
     bool latched[4] = {};
     int skewSteps = 0;  // slider steps pressed since they were last taken
+    // With notches, each press of a drive key steps its drive one notch and the drive keeps it
+    // when the key is let go; without, a drive key drives at full stroke while held.
+    bool notched = false;
+    int trolleyNotch = 0;  // -kDriveNotches (out, y < 0) .. kDriveNotches (in)
+    int hoistNotch = 0;    // -kDriveNotches (up, x < 0) .. kDriveNotches (down)
 };
 
 // A key goes down. A button key with Shift latches its button, or frees it when latched; without
@@ -38,12 +48,17 @@ void ReleaseDriveKey(KeyboardDrive& keys, DriveKey key);
 void ReleaseDriveKeys(KeyboardDrive& keys);
 
 // Lays the keys over the stick's part of `input` (x, y, buttons as the stick gave them): a held
-// key overrides its axis with a full stroke (both directions held: the axis at rest); a button is
+// key overrides its axis with a full stroke (both directions held: the axis at rest), or with
+// notches a drive off notch 0 overrides its axis with its notch's share of a stroke; a button is
 // pressed when the stick, a held key or a latch says so.
 void ApplyDriveKeys(const KeyboardDrive& keys, OperatorInput& input);
 
-// Whether any key holds an axis or a button (held or latched).
+// Whether any key holds an axis or a button (held, latched, or a drive off notch 0).
 bool DriveKeysInUse(const KeyboardDrive& keys);
+
+// What the notches are at, for the operator ("Notches: trolley 2 of 4 out, hoist at rest"); empty
+// without notches.
+std::string NotchText(const KeyboardDrive& keys);
 
 // The slider's position after the steps pressed since the last call, within -10..10.
 int TakeSkewSteps(KeyboardDrive& keys, int sliderPosition);

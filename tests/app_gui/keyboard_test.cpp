@@ -129,6 +129,32 @@ TEST(KeyboardWindow, KeysDriveTheCraneAndCombineWithTheJoystick) {
     EXPECT_GT(std::stod(w.t.Text(1007)), 10.5);
 }
 
+// With notches (N) each press of an arrow steps its drive; the drive keeps its notch when the key
+// is let go, the notches show over the view, and 0 brings both drives to rest.
+TEST(KeyboardWindow, NotchesDriveAtAShareOfTheStrokeAndShowOverTheView) {
+    KeyWindow w;
+    QWidget* window = w.t.window.get();
+    QTest::keyClick(window, Qt::Key_N);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Up);
+    const OperatorInput& notched = w.Tick();
+    EXPECT_EQ(notched.y, -0.5);
+    EXPECT_EQ(notched.x, -0.25);
+    EXPECT_EQ(w.t.window->TickInput().NoticeText(), "Notches: trolley 2 of 4 out, hoist 1 of 4 up");
+    w.t.Ticks(40);
+    EXPECT_EQ(w.Tick().y, -0.5);  // held without a key down
+    const double trolley = std::stod(w.t.Text(1007));
+    EXPECT_GT(trolley, 10.5);
+    QTest::keyClick(window, Qt::Key_0);
+    EXPECT_EQ(w.Tick().y, 0.0);
+    EXPECT_EQ(w.t.window->TickInput().NoticeText(), "Notches: trolley at rest, hoist at rest");
+    QTest::keyClick(window, Qt::Key_N);
+    w.Tick();
+    EXPECT_EQ(w.t.window->TickInput().NoticeText(),
+              "Notches off: a drive key drives at full stroke while held");
+}
+
 TEST(KeyboardWindow, ShiftLatchesAButtonUntilItIsPressedAgain) {
     KeyWindow w;
     QTest::keyClick(w.t.window.get(), Qt::Key_3, Qt::ShiftModifier);

@@ -109,13 +109,60 @@ TEST(KeyLegend, NamesEveryKeyOfTheWindowOnce) {
         }
     }
     const char* const keys[] = {
-        "Right", "D", "Left", "A",      "Up",       "W",       "Down",  "S",   "Q",
-        "E",     "1", "2",    "3",      "4",        "Shift+1", "Space", ".",   "[",
-        "]",     "P", "U",    "PageUp", "PageDown", "Home",    "F1",    "Esc",
+        "Right", "D",      "Left",     "A",    "Up",      "W",     "Down", "S", "Q", "E",
+        "1",     "2",      "3",        "4",    "Shift+1", "Space", ".",    "[", "]", "P",
+        "U",     "PageUp", "PageDown", "Home", "F1",      "Esc",   "N",    "0",
     };
     for (const char* key : keys)
         EXPECT_EQ(rowsNaming[key], 1) << key;
     EXPECT_EQ(rowsNaming.size(), std::size(keys) + 1);  // and Shift+4, the end of the latches
+}
+
+// With notches each press steps its drive one notch of four, the drive keeps it when the key is
+// let go, and 0 brings both back to rest; N switches them on and off.
+TEST(KeyboardDrive, NotchesStepTheDrivesAndHoldThem) {
+    struct Step {
+        DriveKey key;
+        double x, y;  // the axes afterwards, over a stick at (0.3, -0.2)
+        const char* shown;
+    };
+    const Step steps[] = {
+        {DriveKey::kNotches, 0.3, -0.2, "Notches: trolley at rest, hoist at rest"},
+        {DriveKey::kTrolleyOut, 0.3, -0.25, "Notches: trolley 1 of 4 out, hoist at rest"},
+        {DriveKey::kTrolleyOut, 0.3, -0.5, "Notches: trolley 2 of 4 out, hoist at rest"},
+        {DriveKey::kTrolleyIn, 0.3, -0.25, "Notches: trolley 1 of 4 out, hoist at rest"},
+        {DriveKey::kHoistDown, 0.25, -0.25, "Notches: trolley 1 of 4 out, hoist 1 of 4 down"},
+        {DriveKey::kHoistUp, 0.3, -0.25, "Notches: trolley 1 of 4 out, hoist at rest"},
+        {DriveKey::kHoistUp, -0.25, -0.25, "Notches: trolley 1 of 4 out, hoist 1 of 4 up"},
+        {DriveKey::kNotchZero, 0.3, -0.2, "Notches: trolley at rest, hoist at rest"},
+        {DriveKey::kNotches, 0.3, -0.2, ""},
+    };
+    KeyboardDrive keys;
+    for (const Step& step : steps) {
+        PressDriveKey(keys, step.key, false);
+        ReleaseDriveKey(keys, step.key);  // let go at once: the notch holds
+        OperatorInput input;
+        input.x = 0.3;
+        input.y = -0.2;
+        ApplyDriveKeys(keys, input);
+        EXPECT_EQ(input.x, step.x) << step.shown;
+        EXPECT_EQ(input.y, step.y) << step.shown;
+        EXPECT_EQ(NotchText(keys), step.shown);
+    }
+    // The switch's end: four notches each way, the fourth a full stroke.
+    PressDriveKey(keys, DriveKey::kNotches, false);
+    for (int n = 0; n < 6; ++n)
+        PressDriveKey(keys, DriveKey::kTrolleyIn, false);
+    OperatorInput input;
+    ApplyDriveKeys(keys, input);
+    EXPECT_EQ(input.y, 1.0);
+    EXPECT_TRUE(DriveKeysInUse(keys));
+    // Off again: a held key drives at full stroke while held, as without notches.
+    PressDriveKey(keys, DriveKey::kNotches, false);
+    EXPECT_FALSE(DriveKeysInUse(keys));
+    PressDriveKey(keys, DriveKey::kTrolleyOut, false);
+    ApplyDriveKeys(keys, input);
+    EXPECT_EQ(input.y, -1.0);
 }
 
 }  // namespace

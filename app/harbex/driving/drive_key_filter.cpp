@@ -65,6 +65,10 @@ std::optional<DriveKey> DriveKeyOf(const QKeyEvent& event) {
         return DriveKey::kSkewLeft;
     case Qt::Key_E:
         return DriveKey::kSkewRight;
+    case Qt::Key_N:
+        return DriveKey::kNotches;
+    case Qt::Key_0:
+        return DriveKey::kNotchZero;
     default:
         return ButtonKey(event);
     }

@@ -135,7 +135,20 @@ OperatorInput CTickInput::LiveInput() {
         input.buttons[b] = stick.buttons[b];
     ApplyDriveKeys(m_keys, input);
     input.slider = slider ? slider->value() : 0;
+    ShowNotches();
     return input;
+}
+
+void CTickInput::ShowNotches() {
+    // The notches over the view while they are on; a word when they go off.
+    const std::string notches = NotchText(m_keys);
+    if (notches == m_notchesShown)
+        return;
+    if (!notches.empty())
+        ShowNotice(QString::fromStdString(notches), true);
+    else
+        ShowNotice(tr("Notches off: a drive key drives at full stroke while held"), false);
+    m_notchesShown = notches;
 }
 
 void CTickInput::AfterTick(const TickReport& report) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "input/keyboard_drive.h"
 #include "input/recorder.h"
@@ -62,6 +63,7 @@ private:
     void PlaceNotice();
     OperatorInput ReplayInput(std::int64_t tick, std::vector<SettingAssignment>& settings);
     OperatorInput LiveInput();
+    void ShowNotches();
     void ShowNotice(const QString& text, bool stays);
     void UpdateSource();
 
@@ -76,6 +78,7 @@ private:
     QLabel* m_notice = nullptr;
     RunFiles m_files;
     OperatorInput m_last;
+    std::string m_notchesShown;  // the notches' text over the view; empty without notches
     std::unique_ptr<CommandRowsSource> m_replay;
     std::unique_ptr<Recorder> m_recorder;
 };
