@@ -117,9 +117,7 @@ std::vector<LegendRow> KeyLegend() {
     return {
         {"Right or D / Left or A", "trolley out (to the sea) / in, full speed while held"},
         {"Up or W / Down or S", "hoist up / down, full speed while held"},
-        {"N",
-         "notches on / off: each press of a drive key steps its drive one notch of 4 "
-         "and it keeps it"},
+        {"N", "notches on / off: a drive key steps its drive a notch (4 each way)"},
         {"0", "with notches: both drives back to rest"},
         {"Q / E", "skew slider one degree down / up"},
         {"1 2 3 4", "joystick buttons 1 to 4, pressed while held"},
