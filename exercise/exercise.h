@@ -68,6 +68,7 @@ struct Exercise {
     std::string name;  // the file's name without folder and extension; the score's "exercise"
     std::string title;
     std::string instruction;
+    std::int32_t level = 1;  // 1 (first steps) to 5 (hardest); the menu lists by it, then title
     ExerciseStart start;
     ExerciseGoal goal;
     ExerciseLimits limits;

@@ -16,6 +16,8 @@ namespace {
 using nlohmann::json;
 
 constexpr double kLongestRun = 3600.0;  // s
+constexpr std::int32_t kLowestLevel = 1;
+constexpr std::int32_t kHighestLevel = 5;
 
 // Reads one JSON object's members, naming each by its JSON pointer in errors.
 class ObjectReader {
@@ -175,6 +177,8 @@ Exercise ReadExercise(const json& root, const std::string& fileName) {
     if (e.title.empty())
         top.Fail("/title", "empty");
     e.instruction = top.Text("instruction");
+    if (top.Has("level"))
+        e.level = top.Whole("level", kLowestLevel, kHighestLevel);
     e.start = ReadStart(top.Object("start"));
     e.goal = ReadGoal(top.Object("goal"));
 

@@ -48,6 +48,11 @@ TEST(ExerciseFile, ValidTextGivesItsValues) {
               5.5);
     EXPECT_EQ(e.limits.time, 40.0);
     EXPECT_EQ(e.scoring.perPenalty, 25.0);  // default
+    EXPECT_EQ(e.level, 1);                  // default
+    EXPECT_EQ(
+        ParseExercise(Replaced("\"title\": \"T\",", "\"title\": \"T\", \"level\": 4,"), "x.json")
+            .level,
+        4);
 }
 
 struct Malformed {
@@ -94,6 +99,12 @@ TEST(ExerciseFile, MalformedFilesAreRefusedWithFilePlaceAndProblem) {
         {"version 2", Replaced("\"harbex_exercise\": 1", "\"harbex_exercise\": 2"),
          "x.json: /harbex_exercise: format version 2 is newer than this program's 1"},
         {"no time", Replaced("\"time_s\": 40, ", ""), "x.json: /limits/time_s: missing"},
+        {"level 0", Replaced("\"title\": \"T\",", "\"title\": \"T\", \"level\": 0,"),
+         "x.json: /level: expected a whole number from 1 to 5"},
+        {"level 6", Replaced("\"title\": \"T\",", "\"title\": \"T\", \"level\": 6,"),
+         "x.json: /level: expected a whole number from 1 to 5"},
+        {"level not whole", Replaced("\"title\": \"T\",", "\"title\": \"T\", \"level\": 2.5,"),
+         "x.json: /level: expected a whole number from 1 to 5"},
     };
     for (const Malformed& c : cases) {
         try {
@@ -112,6 +123,9 @@ TEST(ExerciseFile, MissingFileIsRefused) {
 TEST(ExerciseFile, EveryShippedExerciseLoads) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(HARBEX_EXERCISE_DIR)) {
+        // Beside each exercise, its demonstration's recording.
+        if (entry.path().extension() != ".json")
+            continue;
         const Exercise e = LoadExerciseFile(entry.path().string());
         EXPECT_FALSE(e.title.empty()) << entry.path();
         EXPECT_FALSE(e.instruction.empty()) << entry.path();

@@ -13,7 +13,11 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <limits>
+#include <vector>
 
 #include "config_ui/dialog_builder.h"
 #include "driving/tick_input.h"
@@ -159,15 +163,34 @@ void CWindowExercise::FillMenu() {
     const QDir folder(ExerciseFolder());
     const QStringList files =
         folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
+    // By level, then title; a file that is not an exercise after them all, by its name.
+    struct Entry {
+        QString name;
+        QString title;
+        std::int32_t level;
+    };
+    constexpr std::int32_t kNotAnExercise = std::numeric_limits<std::int32_t>::max();
+    std::vector<Entry> entries;
     for (const QString& name : files) {
-        const QString path = folder.absoluteFilePath(name);
-        QString title = QFileInfo(name).completeBaseName();
+        Entry entry{name, QFileInfo(name).completeBaseName(), kNotAnExercise};
         try {
-            title = QString::fromStdString(LoadExerciseFile(path.toStdString()).title);
+            const Exercise exercise = LoadExerciseFile(folder.absoluteFilePath(name).toStdString());
+            entry.title = QString::fromStdString(exercise.title);
+            entry.level = exercise.level;
         } catch (const ExerciseError&) {
-            title += tr(" (not an exercise)");
+            entry.title += tr(" (not an exercise)");
         }
-        QAction* action = m_menu->addAction(title, this, [this, path] { Choose(path); });
+        entries.push_back(entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.level != b.level)
+            return a.level < b.level;
+        return QString::compare(a.title, b.title, Qt::CaseInsensitive) < 0;
+    });
+    for (const Entry& entry : entries) {
+        const QString& name = entry.name;
+        const QString path = folder.absoluteFilePath(name);
+        QAction* action = m_menu->addAction(entry.title, this, [this, path] { Choose(path); });
         action->setObjectName(QStringLiteral("exercise:") + QFileInfo(name).completeBaseName());
         action->setCheckable(true);
         action->setChecked(m_exercise && QFileInfo(m_path) == QFileInfo(path));
