@@ -48,6 +48,9 @@ struct ExerciseGoal {
     std::optional<Window> trolley;      // m, kReach: required
     std::optional<Window> hoistLength;  // m
     std::optional<Window> skewDeg;      // degrees
+    // s the goal must hold (the load settled after the stop, the crane on target) before the run
+    // ends early; the run's length when never.
+    double hold = 2.0;
 };
 
 struct ExerciseLimits {
@@ -64,6 +67,13 @@ struct ExerciseScoring {
     double perPenalty = 25.0;
 };
 
+// How fast the window runs the exercise: real time at a factor (0.25 to 4), or the window's
+// clock pace (a tick every 10 ms, about 6x).
+struct ExercisePace {
+    bool clock = false;
+    double factor = 1.0;
+};
+
 struct Exercise {
     std::string name;  // the file's name without folder and extension; the score's "exercise"
     std::string title;
@@ -73,4 +83,8 @@ struct Exercise {
     ExerciseGoal goal;
     ExerciseLimits limits;
     ExerciseScoring scoring;
+    ExercisePace pace;
+    // The world's viewpoint the window binds at the start, by its description; empty: the one in
+    // use stays.
+    std::string viewpoint;
 };

@@ -25,6 +25,8 @@ ExerciseScorer::ExerciseScorer(const Exercise& exercise)
 void ExerciseScorer::AfterTick(std::int64_t tick, double simTime,
                                const std::optional<TraceRow>& runRow, const CraneData& data,
                                SimulationModel model) {
+    if (Finished())
+        return;
     m_ticks = tick;
     if (runRow && data.state) {
         // The run's row of the tick, on the exercise's own clock.
@@ -32,9 +34,26 @@ void ExerciseScorer::AfterTick(std::int64_t tick, double simTime,
         row.trace.tick = tick;
         row.trace.time = simTime;
         m_rows.push_back(row);
+        m_rowsInBand = ResidualSwing(row.trace) <= m_exercise.goal.band ? m_rowsInBand + 1 : 0;
     }
     if (std::find(m_models.begin(), m_models.end(), model) == m_models.end())
         m_models.push_back(model);
+
+    if (m_ticks >= m_length) {
+        m_ending = Ending::kTimeUp;
+        return;
+    }
+    // Scored in full only while the load has been in the band for the hold time, which the goal
+    // needs in any case.
+    const double inBandTime = static_cast<double>(m_rowsInBand) * kTickTime;
+    if (!m_rows.empty() && inBandTime + 1e-9 >= m_exercise.goal.hold &&
+        GoalHeld(m_exercise, ScoreRun(m_exercise, m_rows), m_rows.back().trace.time))
+        m_ending = Ending::kGoalHeld;
+}
+
+void ExerciseScorer::FinishNow() {
+    if (!Finished())
+        m_ending = Ending::kByHand;
 }
 
 Score ExerciseScorer::Result() const {

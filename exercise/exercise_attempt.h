@@ -29,19 +29,30 @@ LoadFieldTexts ApplyExerciseStart(const Exercise& exercise, CraneParameters& par
 OperatorInput DrivenInput(const OperatorInput& input, bool slowDownZones, const CraneData& data,
                           const CraneParameters& params);
 
-// The rows of one run of an exercise, from its first tick (1) to the end of its time limit.
+// The rows of one run of an exercise, from its first tick (1) until it ends: at the end of its
+// time limit, once its goal has been met and held, or when the trainee finishes it.
 class ExerciseScorer {
 public:
+    enum class Ending {
+        kRunning,
+        kTimeUp,    // every tick of the time limit was scored
+        kGoalHeld,  // the goal was met and held for the goal's hold time
+        kByHand,    // FinishNow
+    };
+
     explicit ExerciseScorer(const Exercise& exercise);
 
     // After each tick, with the exercise's own tick number and simulated time (both from its
     // start), the row the run made of the tick (none before the model has a state; its tick and
-    // time are the run's), the model's data after it and the model the tick ran.
+    // time are the run's), the model's data after it and the model the tick ran. Ticks after the
+    // end are not scored.
     void AfterTick(std::int64_t tick, double simTime, const std::optional<TraceRow>& runRow,
                    const CraneData& data, SimulationModel model);
+    // Ends the run at the last tick scored.
+    void FinishNow();
 
-    // The ticks of the time limit are all scored.
-    bool Finished() const { return m_ticks >= m_length; }
+    bool Finished() const { return m_ending != Ending::kRunning; }
+    Ending HowEnded() const { return m_ending; }
     std::int64_t Length() const { return m_length; }
     std::int64_t Ticks() const { return m_ticks; }
     const std::vector<ScoreRow>& Rows() const { return m_rows; }
@@ -56,4 +67,6 @@ private:
     std::int64_t m_ticks = 0;
     std::vector<ScoreRow> m_rows;
     std::vector<SimulationModel> m_models;  // in the order first used
+    Ending m_ending = Ending::kRunning;
+    std::int64_t m_rowsInBand = 0;  // the last rows in a row whose residual is within the band
 };

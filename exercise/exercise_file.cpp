@@ -161,8 +161,23 @@ ExerciseGoal ReadGoal(ObjectReader goal) {
         g.hoistLength = goal.WindowOf("hoist_m");
     if (goal.Has("skew_deg"))
         g.skewDeg = goal.WindowOf("skew_deg");
+    if (goal.Has("hold_s"))
+        g.hold = goal.Number("hold_s", 0.0, kLongestRun);
     goal.CheckNoOthers();
     return g;
+}
+
+// A factor of real time, or "clock" for the window's own pace.
+ExercisePace ReadPace(ObjectReader& top) {
+    ExercisePace pace;
+    if (top.Member("pace").is_string()) {
+        if (top.Text("pace") != "clock")
+            top.Fail(top.PointerOf("pace"), "expected a number from 0.25 to 4 or \"clock\"");
+        pace.clock = true;
+    } else {
+        pace.factor = top.Number("pace", 0.25, 4.0);
+    }
+    return pace;
 }
 
 Exercise ReadExercise(const json& root, const std::string& fileName) {
@@ -195,6 +210,10 @@ Exercise ReadExercise(const json& root, const std::string& fileName) {
         e.scoring.perPenalty = scoring.Number("per_penalty", 0.0, 1e6);
         scoring.CheckNoOthers();
     }
+    if (top.Has("pace"))
+        e.pace = ReadPace(top);
+    if (top.Has("viewpoint"))
+        e.viewpoint = top.Text("viewpoint");
     top.CheckNoOthers();
     return e;
 }

@@ -241,6 +241,11 @@ Score ScoreRun(const Exercise& exercise, const std::vector<ScoreRow>& scoreRows)
     return score;
 }
 
+bool GoalHeld(const Exercise& exercise, const Score& score, double lastTime) {
+    // The times are sums of ticks: a hair short of the hold still holds.
+    return score.passed && lastTime - score.time + 1e-9 >= exercise.goal.hold;
+}
+
 std::string ScoreJson(const Score& score) {
     nlohmann::ordered_json j;
     auto optional = [](const std::optional<double>& v) {

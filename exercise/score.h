@@ -68,5 +68,9 @@ std::optional<std::size_t> SettledRow(const std::vector<ScoreRow>& rows, std::si
 
 Score ScoreRun(const Exercise& exercise, const std::vector<ScoreRow>& rows);
 
+// Whether a run scored up to a row at `lastTime` has met its goal and held it for the goal's hold
+// time: it passed, and its goal was reached at least that long before. The run may end there.
+bool GoalHeld(const Exercise& exercise, const Score& score, double lastTime);
+
 // The score as JSON, keys in a fixed order, ending in a newline; the same bytes for the same score.
 std::string ScoreJson(const Score& score);

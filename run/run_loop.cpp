@@ -5,6 +5,7 @@
 
 #include "exercise/exercise_attempt.h"
 #include "params/setting_keys.h"
+#include "sim/start_pose_preview.h"
 
 RunLoop::RunLoop(CraneParameters& params, CraneData& data, SimulationClock& clock,
                  CEAISampleManager* scene, IMainDialog* readouts)
@@ -19,6 +20,11 @@ void RunLoop::RemoveObserver(RunObserver* observer) {
 void RunLoop::StartAfresh(const std::optional<InitialPose>& pose) {
     data_ = CraneData{};
     data_.initialPose = pose;
+}
+
+void RunLoop::ShowStartPose() {
+    if (!data_.state)
+        ::ShowStartPose(params_, data_.initialPose, scene_, readouts_);
 }
 
 void RunLoop::Tick() {

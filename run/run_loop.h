@@ -67,6 +67,9 @@ public:
     // The crane afresh, as at a program start: new model data, starting from `pose` (none: the
     // model's fixed initial pose) at the next tick. The run's tick count goes on.
     void StartAfresh(const std::optional<InitialPose>& pose);
+    // Before the first tick after StartAfresh: the pose it starts from in the scene and the
+    // read-outs, so that a run held until the operator drives shows where it will begin.
+    void ShowStartPose();
 
     // One tick; an error that escapes the model ends that tick and is reported, not raised. What
     // an observer raises passes through.

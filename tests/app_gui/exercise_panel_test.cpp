@@ -24,7 +24,7 @@ TEST(ExercisePanel, ShowsTheGoalsFiguresAgainstTheirWindows) {
     row.skew = 0.0174532925;  // one degree: outside its window
     figures.row = row;
     panel.Show(e, figures);
-    const QString text = panel.text();
+    const QString text = panel.Text();
     EXPECT_FALSE(panel.isHidden());
     EXPECT_TRUE(
         text.contains("Trolley: <b><span style='color:#106010'>-3.60 m</span></b> "
@@ -35,7 +35,7 @@ TEST(ExercisePanel, ShowsTheGoalsFiguresAgainstTheirWindows) {
     // A stop has no windows: none shown.
     e.goal = ExerciseGoal{};
     panel.Show(e, figures);
-    EXPECT_FALSE(panel.text().contains("window")) << panel.text().toStdString();
+    EXPECT_FALSE(panel.Text().contains("window")) << panel.Text().toStdString();
 }
 
 }  // namespace

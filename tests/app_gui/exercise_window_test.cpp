@@ -21,6 +21,7 @@
 
 #include "driving/tick_input.h"
 #include "exercise/exercise_file.h"
+#include "exercises/exercise_panel.h"
 #include "exercises/score_sheet.h"
 #include "exercises/window_exercise.h"
 #include "params/crane_parameters.h"
@@ -92,19 +93,32 @@ TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording) {
     EXPECT_EQ(theCraneParameters.sway, 0);
     EXPECT_EQ(t.Text(CHarbexDlg::kLoadMass), "40000");
 
-    t.Ticks(1);
-    // The exercise's start pose, through the model's initial pose: its first row.
+    // The clock waits at the start pose until the operator drives: no tick runs meanwhile.
+    t.Ticks(30);
+    EXPECT_TRUE(exercises.Waiting());
+    EXPECT_EQ(Lines(folder.Read("window.trace")).size(), 61u);
+    EXPECT_NE(exercises.Panel()->Text().indexOf(QStringLiteral("waiting")), -1);
+
+    // The first tick driven is the exercise's first: its start pose, through the model's
+    // initial pose, in its first row.
+    Hold(t, c.drive, c.driveTicks);
+    EXPECT_FALSE(exercises.Waiting());
     const std::vector<std::string> firstRow = Split(Lines(folder.Read("window.trace")).at(61));
     ASSERT_EQ(firstRow.at(0), "61");
-    EXPECT_EQ(std::stod(firstRow.at(3)), exercise.start.trolley);       // trolley
-    EXPECT_EQ(std::stod(firstRow.at(14)), exercise.start.hoistLength);  // hoistLength
+    EXPECT_NEAR(std::stod(firstRow.at(3)), exercise.start.trolley, 0.05);  // trolley
+    EXPECT_EQ(std::stod(firstRow.at(14)), exercise.start.hoistLength);     // hoistLength
 
-    Hold(t, c.drive, c.driveTicks);
+    // It ends at its time limit, or earlier once its goal is met and held.
     const std::int64_t length = exercises.Scorer()->Length();
-    t.Ticks(static_cast<int>(length - 1 - c.driveTicks) - 1);
-    EXPECT_EQ(exercises.ScoreSheet(), nullptr) << "ended a tick early";
-    t.Ticks(1);
+    int ticks = c.driveTicks;
+    while (!exercises.ScoreSheet() && ticks < length) {
+        t.Ticks(1);
+        ++ticks;
+    }
     ASSERT_NE(exercises.ScoreSheet(), nullptr);
+    const ExerciseScorer::Ending ending = exercises.Scorer()->HowEnded();
+    EXPECT_EQ(ending == ExerciseScorer::Ending::kTimeUp, ticks == length);
+    EXPECT_EQ(ending == ExerciseScorer::Ending::kGoalHeld, exercises.Scorer()->Result().passed);
     EXPECT_TRUE(exercises.ScoreSheet()->isVisible());
     EXPECT_TRUE(exercises.SlowDownAction()->isEnabled());
     t.Ticks(5);  // the crane runs on; the score stays

@@ -88,6 +88,11 @@ OperatorInput CTickInput::Next(std::int64_t tick, std::vector<SettingAssignment>
     return m_last;
 }
 
+OperatorInput CTickInput::PeekInput() {
+    // Reading the stick and the keys is what the tick does first; it takes them again.
+    return m_replay ? m_fields : LiveInput();
+}
+
 OperatorInput CTickInput::ReplayInput(std::int64_t tick, std::vector<SettingAssignment>& settings) {
     const OperatorInput input = m_replay->Next(tick, settings);
     if (m_replay->RowBegan()) {

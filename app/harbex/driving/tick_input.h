@@ -44,6 +44,9 @@ public:
     // recording.
     void AfterTick(const TickReport& report) override;
 
+    // The operator's input as the next tick would take it, without taking it: for a clock held
+    // until the operator drives. A replayed recording's is the stick at rest.
+    OperatorInput PeekInput();
     // The input the last tick was given.
     const OperatorInput& LastInput() const { return m_last; }
     KeyboardDrive& Keys() { return m_keys; }

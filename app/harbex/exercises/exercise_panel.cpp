@@ -1,6 +1,10 @@
 #include "exercises/exercise_panel.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -26,14 +30,39 @@ QString WindowLine(const QString& what, double value, const Window& window, cons
 }  // namespace
 
 CExercisePanel::CExercisePanel(QWidget* window, QWidget* scene)
-    : QLabel(window), m_window(window), m_scene(scene) {
+    : QFrame(window), m_window(window), m_scene(scene) {
     setObjectName(QStringLiteral("exercisePanel"));
-    setWordWrap(true);
-    setTextFormat(Qt::RichText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setMargin(6);
-    setStyleSheet(
-        QStringLiteral("background-color: rgb(240, 255, 240); border: 1px solid #2a7a2a;"));
+    setStyleSheet(QStringLiteral(
+        "#exercisePanel { background-color: rgb(240, 255, 240); border: 1px solid #2a7a2a; }"));
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("exerciseText"));
+    m_text->setWordWrap(true);
+    m_text->setTextFormat(Qt::RichText);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_finish = new QPushButton(tr("Finish now"), this);
+    m_finish->setObjectName(QStringLiteral("exerciseFinish"));
+    m_finish->setToolTip(tr("End the run here and score it as it stands"));
+    m_again = new QPushButton(tr("Try again"), this);
+    m_again->setObjectName(QStringLiteral("exerciseAgain"));
+    m_again->setToolTip(tr("The same exercise from its start again"));
+    m_showMe = new QPushButton(tr("Show me"), this);
+    m_showMe->setObjectName(QStringLiteral("exerciseShowMe"));
+    m_showMe->setToolTip(tr("Watch the exercise done from the keys, from its start"));
+    // Clicking a button must leave the keys to the view.
+    for (QPushButton* button : {m_finish, m_again, m_showMe})
+        button->setFocusPolicy(Qt::NoFocus);
+    connect(m_finish, &QPushButton::clicked, this, &CExercisePanel::FinishNowClicked);
+    connect(m_again, &QPushButton::clicked, this, &CExercisePanel::TryAgainClicked);
+    connect(m_showMe, &QPushButton::clicked, this, &CExercisePanel::ShowMeClicked);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_finish);
+    buttons->addWidget(m_again);
+    buttons->addWidget(m_showMe);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(m_text);
+    layout->addLayout(buttons);
     // The 3-D view may be a window of its own inside the main window (scene_control.cpp); only a
     // window of its own shows above it.
     setAttribute(Qt::WA_NativeWindow);
@@ -42,11 +71,19 @@ CExercisePanel::CExercisePanel(QWidget* window, QWidget* scene)
         m_scene->installEventFilter(this);
 }
 
+QString CExercisePanel::Text() const { return m_text->text(); }
+
 void CExercisePanel::Show(const Exercise& e, const Figures& f) {
     QString text = QStringLiteral("<b>%1</b><br>%2<br>")
                        .arg(QString::fromStdString(e.title).toHtmlEscaped(),
                             QString::fromStdString(e.instruction).toHtmlEscaped());
-    text += tr("Clock: <b>%1 s</b> of %2 s").arg(Fixed(f.time, 2), Fixed(f.limit, 0));
+    if (f.demonstration)
+        text += tr("<i>Demonstration: the keys wait until it ends</i><br>");
+    if (f.waiting)
+        text += tr("Clock: <b>waiting</b>; it starts with your first drive input (%1 s to go)")
+                    .arg(Fixed(f.limit, 0));
+    else
+        text += tr("Clock: <b>%1 s</b> of %2 s").arg(Fixed(f.time, 2), Fixed(f.limit, 0));
     if (f.row) {
         if (e.goal.trolley)
             text += WindowLine(tr("Trolley"), f.row->trolley, *e.goal.trolley, tr(" m"));
@@ -67,7 +104,10 @@ void CExercisePanel::Show(const Exercise& e, const Figures& f) {
         text += tr("<br><b>Ended: %1</b> (the score sheet has the figures)")
                     .arg(*f.passed ? tr("passed") : tr("not passed"));
     }
-    setText(text);
+    m_text->setText(text);
+    m_finish->setEnabled(!f.passed && !f.waiting && !f.demonstration);
+    m_showMe->setVisible(f.canShow);
+    m_showMe->setEnabled(!f.demonstration || f.passed.has_value());
     Place();
     show();
     raise();
@@ -77,7 +117,7 @@ void CExercisePanel::Place() {
     const QRect area = m_scene ? m_scene->geometry() : m_window->rect();
     const int width = std::min(440, std::max(160, area.width() - 16));
     // The style sheet's border is not in the label's own measure.
-    setGeometry(area.x() + 8, area.y() + 8, width, heightForWidth(width) + 4);
+    setGeometry(area.x() + 8, area.y() + 8, width, layout()->heightForWidth(width) + 2);
 }
 
 bool CExercisePanel::eventFilter(QObject* watched, QEvent* event) {
@@ -87,5 +127,5 @@ bool CExercisePanel::eventFilter(QObject* watched, QEvent* event) {
         Place();
         raise();
     }
-    return QLabel::eventFilter(watched, event);
+    return QFrame::eventFilter(watched, event);
 }

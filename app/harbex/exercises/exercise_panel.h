@@ -1,17 +1,21 @@
-// The panel over the 3-D view while an exercise runs: its title and instruction, its clock, the
-// live figures its goal is judged on (trolley, hoist and skew in degrees against their windows),
-// the residual sway against the band with the largest so far, and how it ended. It keeps its place
-// over the view when the view moves or grows.
+// The panel over the 3-D view while an exercise runs: its title and instruction, its clock (or
+// that it waits for the first drive input), the live figures its goal is judged on (trolley,
+// hoist and skew in degrees against their windows), the residual sway against the band with the
+// largest so far, and how it ended; under them "Finish now", "Try again" and "Show me". It keeps
+// its place over the view when the view moves or grows.
 #pragma once
 
-#include <QLabel>
+#include <QFrame>
 
 #include <optional>
 
 #include "exercise/exercise.h"
 #include "sim/trace_row.h"
 
-class CExercisePanel : public QLabel {
+class QLabel;
+class QPushButton;
+
+class CExercisePanel : public QFrame {
     Q_OBJECT
 
 public:
@@ -26,8 +30,18 @@ public:
         bool slowDownZones = false;
         std::optional<bool> passed;   // once it has ended
         std::optional<TraceRow> row;  // the last tick's, for the goal's windows
+        bool waiting = false;         // the clock waits for the first drive input
+        bool demonstration = false;   // the run is the exercise's demonstration
+        bool canShow = false;         // the exercise has a demonstration
     };
     void Show(const Exercise& exercise, const Figures& figures);
+    // The figures' text as shown.
+    QString Text() const;
+
+signals:
+    void FinishNowClicked();
+    void TryAgainClicked();
+    void ShowMeClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,4 +51,8 @@ private:
 
     QWidget* m_window;
     QWidget* m_scene;
+    QLabel* m_text;
+    QPushButton* m_finish;
+    QPushButton* m_again;
+    QPushButton* m_showMe;
 };

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QToolButton>
 
 #include <algorithm>
@@ -20,12 +21,14 @@
 #include <vector>
 
 #include "config_ui/dialog_builder.h"
+#include "driving/drive_input.h"
 #include "driving/tick_input.h"
 #include "exercise/exercise_file.h"
 #include "exercise/score.h"
 #include "exercise/slow_down_setting.h"
 #include "exercise/start_pose.h"
 #include "exercise/target_marker.h"
+#include "exercises/demonstration.h"
 #include "exercises/exercise_panel.h"
 #include "exercises/score_sheet.h"
 #include "input/commands_format.h"
@@ -86,27 +89,28 @@ std::string WriteWhole(const std::string& path, const std::string& text) {
 }  // namespace
 
 CWindowExercise::CWindowExercise(TemplateDialog& window, QWidget* scene, RunLoop& loop,
-                                 const CTickInput& runFiles, std::function<void()> reset,
-                                 ShowSceneNodes showNodes)
+                                 const CTickInput& runFiles, WindowHooks hooks)
     : QObject(&window),
       m_window(window),
       m_scene(scene),
       m_loop(loop),
       m_runFiles(runFiles),
-      m_reset(std::move(reset)),
-      m_showNodes(std::move(showNodes)) {
+      m_hooks(std::move(hooks)) {
     if (SettingsStore* store = CurrentSettingsStore())
         m_slowDown = LoadSlowDownZones(*store);
     m_loop.SetSlowDownZones(m_slowDown);
     BuildMenu();
 
     m_panel = new CExercisePanel(&m_window, m_scene);
+    connect(m_panel, &CExercisePanel::FinishNowClicked, this, &CWindowExercise::FinishNow);
+    connect(m_panel, &CExercisePanel::TryAgainClicked, this, &CWindowExercise::Again,
+            Qt::QueuedConnection);
+    connect(m_panel, &CExercisePanel::ShowMeClicked, this, &CWindowExercise::ShowMe,
+            Qt::QueuedConnection);
     UpdateSlowDownShown();
 }
 
 CWindowExercise::~CWindowExercise() = default;
-
-QLabel* CWindowExercise::Panel() const { return m_panel; }
 
 QString CWindowExercise::ExerciseFolder() {
     // As the world: the current folder first, then the resource folder beside the program
@@ -246,6 +250,64 @@ void CWindowExercise::Again() {
         Start(*m_exercise, m_path);
 }
 
+bool CWindowExercise::ShowMe() {
+    if (!m_exercise)
+        return false;
+    const QString path = CDemonstration::PathFor(m_path);
+    if (path.isEmpty()) {
+        QMessageBox::information(&m_window, tr("No demonstration"),
+                                 tr("This exercise has no demonstration beside it."));
+        return false;
+    }
+    std::unique_ptr<CDemonstration> demo;
+    try {
+        // The field texts as the exercise sets them; the stick at rest.
+        OperatorInput atStart;
+        CraneParameters scratch = theCraneParameters;
+        const LoadFieldTexts texts = ApplyExerciseStart(*m_exercise, scratch);
+        atStart.massText = texts.mass;
+        atStart.cgZText = texts.cgZ;
+        demo = std::make_unique<CDemonstration>(path, atStart);
+    } catch (const std::exception& error) {
+        QMessageBox::warning(&m_window, tr("Demonstration not read"),
+                             QString::fromStdString(error.what()));
+        return false;
+    }
+    Start(*m_exercise, m_path, std::move(demo));
+    return true;
+}
+
+void CWindowExercise::FinishNow() {
+    if (!Running() || m_waiting)
+        return;
+    m_scorer->FinishNow();
+    Finish();
+}
+
+bool CWindowExercise::HoldsClock(const std::function<OperatorInput()>& live) {
+    if (!m_waiting)
+        return false;
+    const OperatorInput input = live();
+    if (!DrivesCrane(input) && input.slider == m_startSlider)
+        return true;
+    m_waiting = false;
+    ShowPanel();
+    return false;
+}
+
+void CWindowExercise::EndDemonstration() {
+    if (!m_demo)
+        return;
+    m_loop.SetSource(m_hooks.liveSource);
+    m_demo.reset();
+}
+
+void CWindowExercise::RestorePace() {
+    if (m_paceBefore && m_hooks.setPace)
+        m_hooks.setPace(*m_paceBefore);
+    m_paceBefore.reset();
+}
+
 void CWindowExercise::SetFieldTexts(const std::string& mass, const std::string& cgZ) {
     // As typed: the fields' handlers take them, and a recording records them.
     if (QLineEdit* field = m_window.Control<QLineEdit>(MainWindowIds::kLoadCgZ))
@@ -254,7 +316,8 @@ void CWindowExercise::SetFieldTexts(const std::string& mass, const std::string& 
         field->setText(QString::fromStdString(mass));
 }
 
-void CWindowExercise::Start(const Exercise& exercise, const QString& path) {
+void CWindowExercise::Start(const Exercise& exercise, const QString& path,
+                            std::unique_ptr<CDemonstration> demo) {
     if (!m_freeRun) {
         const QLineEdit* mass = m_window.Control<QLineEdit>(MainWindowIds::kLoadMass);
         const QLineEdit* cgZ = m_window.Control<QLineEdit>(MainWindowIds::kLoadCgZ);
@@ -267,7 +330,27 @@ void CWindowExercise::Start(const Exercise& exercise, const QString& path) {
     m_loop.StartAfresh(InitialPoseOf(exercise.start));
     const LoadFieldTexts texts = ApplyExerciseStart(exercise, theCraneParameters);
     SetFieldTexts(texts.mass, texts.cgZ);
-    m_reset();
+    if (m_hooks.reset)
+        m_hooks.reset();
+    m_loop.ShowStartPose();
+
+    EndDemonstration();
+    m_demonstrationRun = demo != nullptr;
+    if (demo) {
+        m_demo = std::move(demo);
+        m_loop.SetSource(m_demo.get());
+    }
+    // A replayed recording or the demonstration drives from the first tick by itself.
+    m_waiting = !m_demo && !m_runFiles.Replaying();
+    if (const QSlider* slider = m_window.Control<QSlider>(MainWindowIds::kSkewSlider))
+        m_startSlider = slider->value();
+    if (m_hooks.setPace) {
+        const Pace before = m_hooks.setPace(Pace{exercise.pace.clock, exercise.pace.factor});
+        if (!m_paceBefore)
+            m_paceBefore = before;
+    }
+    if (!exercise.viewpoint.empty() && m_hooks.bindViewpoint)
+        m_hooks.bindViewpoint(exercise.viewpoint);
 
     m_exercise = exercise;
     m_path = QFileInfo(path).absoluteFilePath();
@@ -286,8 +369,8 @@ void CWindowExercise::Start(const Exercise& exercise, const QString& path) {
         m_sheet->deleteLater();
         m_sheet = nullptr;
     }
-    if (m_showNodes)
-        m_showNodes(TargetMarkerVrml(exercise));
+    if (m_hooks.showNodes)
+        m_hooks.showNodes(TargetMarkerVrml(exercise));
     ShowPanel();
     UpdateSlowDownShown();
 }
@@ -295,13 +378,17 @@ void CWindowExercise::Start(const Exercise& exercise, const QString& path) {
 void CWindowExercise::ChooseNone() {
     if (!m_exercise)
         return;
+    EndDemonstration();
+    RestorePace();
+    m_waiting = false;
     m_loop.StartAfresh(std::nullopt);
     if (m_freeRun) {
         CopyControllers(m_freeRun->params, theCraneParameters);
         SetFieldTexts(m_freeRun->mass, m_freeRun->cgZ);
         m_freeRun.reset();
     }
-    m_reset();
+    if (m_hooks.reset)
+        m_hooks.reset();
     m_exercise.reset();
     m_path.clear();
     m_scorer.reset();
@@ -310,8 +397,8 @@ void CWindowExercise::ChooseNone() {
         m_sheet->deleteLater();
         m_sheet = nullptr;
     }
-    if (m_showNodes)
-        m_showNodes(std::string());
+    if (m_hooks.showNodes)
+        m_hooks.showNodes(std::string());
     m_panel->hide();
     UpdateSlowDownShown();
 }
@@ -333,6 +420,7 @@ void CWindowExercise::AfterTick(const TickReport& report) {
 }
 
 void CWindowExercise::Finish() {
+    EndDemonstration();
     ShowPanel();
     UpdateSlowDownShown();
     const Score score = m_scorer->Result();
@@ -365,10 +453,14 @@ ScoreReplay CWindowExercise::ReplayCommand(const QString& scorePath) const {
     // --defaults: the recording's first row sets every parameter, and the zones are said here.
     const QString again = AgainPathFor(scorePath);
     ScoreReplay replay;
+    // A run finished by hand ends at its last tick; harbex-sim ends the others as the window did.
+    QString ticks;
+    if (m_scorer && m_scorer->HowEnded() == ExerciseScorer::Ending::kByHand)
+        ticks = QStringLiteral(" --ticks %1").arg(m_scorer->Ticks());
     replay.command =
-        QStringLiteral("harbex-sim --defaults --exercise %1 --commands %2 --score %3%4")
+        QStringLiteral("harbex-sim --defaults --exercise %1 --commands %2 --score %3%4%5")
             .arg(ShellWord(m_path), ShellWord(RecordingPathFor(scorePath)), ShellWord(again),
-                 m_slowDown ? QStringLiteral(" --slow-down-zones") : QString());
+                 m_slowDown ? QStringLiteral(" --slow-down-zones") : QString(), ticks);
     replay.comparison = QStringLiteral("cmp %1 %2").arg(ShellWord(scorePath), ShellWord(again));
     return replay;
 }
@@ -413,6 +505,9 @@ void CWindowExercise::ShowPanel() {
     }
     figures.largest = m_maxSwing;
     figures.slowDownZones = m_slowDown;
+    figures.waiting = m_waiting;
+    figures.demonstration = m_demonstrationRun;
+    figures.canShow = !CDemonstration::PathFor(m_path).isEmpty();
     if (m_scorer->Finished())
         figures.passed = m_scorer->Result().passed;
     m_panel->Show(*m_exercise, figures);

@@ -5,7 +5,9 @@
 //
 // An exercise starts the crane afresh, as a program start does (new model data whose initial pose
 // is the exercise's; nothing is written into the state), so that its run, recorded from its
-// first tick, gives harbex-sim --exercise the same score byte for byte.
+// first tick, gives harbex-sim --exercise the same score byte for byte. Its clock waits at the
+// start pose until the operator first drives (the first tick of the exercise is the first one
+// driven), runs at the exercise's pace, and ends early once the goal is met and held.
 #pragma once
 
 #include <QObject>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "clock/pace.h"
 #include "exercise/exercise.h"
 #include "exercise/exercise_attempt.h"
 #include "input/recorder.h"
@@ -24,6 +27,7 @@
 #include "run/run_loop.h"
 #include "sim/clock_tick.h"
 
+class CDemonstration;
 class CExercisePanel;
 class CScoreSheet;
 struct ScoreReplay;
@@ -41,11 +45,22 @@ public:
     // Shows extra nodes (VRML97 text; empty: none) in the 3-D view; may be empty.
     using ShowSceneNodes = std::function<void(const std::string& vrml)>;
 
+    // What an exercise does to the rest of the window; any may be empty.
+    struct WindowHooks {
+        std::function<void()> reset;  // presses Reset
+        ShowSceneNodes showNodes;
+        // Binds the world's viewpoint of that description; false when there is none.
+        std::function<bool(const std::string& description)> bindViewpoint;
+        // Sets the clock's pace; returns the pace before.
+        std::function<Pace(const Pace&)> setPace;
+        // The window's own input, the run's source again after a demonstration.
+        InputSource* liveSource = nullptr;
+    };
+
     // In the main window `window` (its 3-D view `scene`, may be null), on its run; `runFiles`
-    // tells whether the window records or replays, `reset` presses its Reset.
+    // tells whether the window records or replays.
     CWindowExercise(TemplateDialog& window, QWidget* scene, RunLoop& loop,
-                    const CTickInput& runFiles, std::function<void()> reset,
-                    ShowSceneNodes showNodes);
+                    const CTickInput& runFiles, WindowHooks hooks);
     ~CWindowExercise() override;
 
     // The folder of the shipped exercises: ./exercises when there is one, otherwise the program's
@@ -59,6 +74,17 @@ public:
     void ChooseNone();
     // The same exercise from its start again.
     void Again();
+    // The exercise from its start with its demonstration as the input; false (with a message
+    // box) when it has none or it cannot be read.
+    bool ShowMe();
+    // Ends the running exercise now and scores it as it stands.
+    void FinishNow();
+
+    // Whether the exercise holds the clock at its start until the operator drives. `live` reads
+    // the operator's input as the next tick would take it; input that drives ends the hold.
+    bool HoldsClock(const std::function<OperatorInput()>& live);
+    bool Waiting() const { return m_waiting; }
+    bool Demonstrating() const { return m_demo != nullptr; }
     // The command line's exercise, started once the window has set its fields.
     void StartWhenShown(const QString& path) { m_pending = path; }
     void OnWindowShown();
@@ -84,14 +110,17 @@ public:
 
     QMenu* Menu() const { return m_menu; }
     QAction* SlowDownAction() const { return m_slowDownAction; }
-    QLabel* Panel() const;
+    CExercisePanel* Panel() const { return m_panel; }
     QLabel* SlowDownLabel() const { return m_slowDownLabel; }
     CScoreSheet* ScoreSheet() const { return m_sheet; }
 
 private:
     void BuildMenu();
     void FillMenu();
-    void Start(const Exercise& exercise, const QString& path);
+    void Start(const Exercise& exercise, const QString& path,
+               std::unique_ptr<CDemonstration> demo = nullptr);
+    void EndDemonstration();
+    void RestorePace();
     void SetFieldTexts(const std::string& mass, const std::string& cgZ);
     void Finish();
     void ShowPanel();
@@ -101,8 +130,7 @@ private:
     QWidget* m_scene;
     RunLoop& m_loop;
     const CTickInput& m_runFiles;
-    std::function<void()> m_reset;
-    ShowSceneNodes m_showNodes;
+    WindowHooks m_hooks;
     QToolButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_slowDownAction = nullptr;
@@ -129,4 +157,9 @@ private:
     double m_maxSwing = 0.0;
     std::string m_recording;
     std::unique_ptr<Recorder> m_recorder;
+    bool m_waiting = false;
+    int m_startSlider = 0;
+    std::unique_ptr<CDemonstration> m_demo;  // while the run is the demonstration
+    bool m_demonstrationRun = false;         // the run is (or was) the demonstration
+    std::optional<Pace> m_paceBefore;        // the operator's pace, given back after the exercise
 };

@@ -5,25 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/operator_input.h"
+#include "driving/drive_input.h"
 #include "window/view_overlay.h"
 
 namespace {
-
-// A stick this far from its rest is driving (a joystick at rest reads a little off centre).
-constexpr double kStickMoved = 0.1;
 
 // Its place: centred across the view, this far above its bottom edge (the stick's notices are
 // at the bottom left).
 constexpr int kAboveBottom = 48;
 // Its least distance to the view's sides.
 constexpr int kMargin = 8;
-
-bool Drives(const OperatorInput& input) {
-    return std::fabs(input.x) >= kStickMoved || std::fabs(input.y) >= kStickMoved ||
-           std::any_of(std::begin(input.buttons), std::end(input.buttons),
-                       [](std::int32_t b) { return b != 0; });
-}
 
 }  // namespace
 
@@ -53,7 +44,7 @@ void CFirstRunHint::AfterTick(const TickReport& report) {
         m_sliderSeen = true;
         m_firstSlider = report.input.slider;
     }
-    if (Drives(report.input) || report.input.slider != m_firstSlider)
+    if (DrivesCrane(report.input) || report.input.slider != m_firstSlider)
         Dismiss();
 }
 

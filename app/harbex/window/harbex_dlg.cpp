@@ -52,9 +52,18 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
     m_loop = std::make_unique<RunLoop>(theCraneParameters, theCraneData, m_simClock,
                                        &theSceneManager, this);
     m_tickInput = new CTickInput(*this, m_sceneControl.widget, joystickDevice, m_joystick, m_input);
-    m_exercise = new CWindowExercise(
-        *this, m_sceneControl.widget, *m_loop, *m_tickInput, [this] { OnReset(); },
-        m_sceneControl.showNodes);
+    CWindowExercise::WindowHooks hooks;
+    hooks.reset = [this] { OnReset(); };
+    hooks.showNodes = m_sceneControl.showNodes;
+    hooks.bindViewpoint = m_sceneControl.bindViewpoint;
+    hooks.setPace = [this](const Pace& pace) {
+        const Pace before = m_pacer->CurrentPace();
+        m_pacer->SetPace(pace);
+        return before;
+    };
+    hooks.liveSource = m_tickInput;
+    m_exercise =
+        new CWindowExercise(*this, m_sceneControl.widget, *m_loop, *m_tickInput, std::move(hooks));
     m_modelChoice = new CModelChoice(m_sideColumn->ViewMenu(), m_modelLabel, this);
     // The run's observers in the order they write: the run's files, the exercise, the plots and
     // read-outs beside the template's, then the window's own notices.
@@ -168,6 +177,9 @@ void CHarbexDlg::OnInitDialog() {
 
 void CHarbexDlg::OnTimer() {
     try {
+        // An exercise waits at its start pose for the operator's first drive input.
+        if (m_exercise->HoldsClock([this] { return m_tickInput->PeekInput(); }))
+            return;
         m_loop->Tick();
     } catch (const std::exception& error) {
         // An observer's failure ends the tick's reporting; the clock keeps running.

@@ -58,6 +58,23 @@ std::function<void(const std::string&)> ShowNodesIn(VrmlBrowserWidget* browser) 
     };
 }
 
+std::function<bool(const std::string&)> BindViewpointIn(VrmlBrowserWidget* browser) {
+    return [browser](const std::string& description) {
+        const QString wanted = QString::fromStdString(description);
+        if (!browser->IsLoading())
+            return browser->BindViewpoint(wanted);
+        // The exercise from the command line starts while the world is still read.
+        auto* once = new QObject(browser);
+        QObject::connect(browser, &VrmlBrowserWidget::loadFinished, once,
+                         [browser, wanted, once](bool loaded) {
+                             if (loaded)
+                                 browser->BindViewpoint(wanted);
+                             once->deleteLater();
+                         });
+        return true;
+    };
+}
+
 }  // namespace
 
 SceneControl MakeBrowserControl(QWidget* parent) {
@@ -66,13 +83,13 @@ SceneControl MakeBrowserControl(QWidget* parent) {
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
         auto* browser = new VrmlBrowserWidget(parent);
         browser->SetLoadsInBackground(true);
-        return {browser, browser, browser, ShowNodesIn(browser)};
+        return {browser, browser, browser, ShowNodesIn(browser), BindViewpointIn(browser)};
     }
     auto* browser = new VrmlBrowserWidget;
     // The world is read while the clock runs; the scene link's sends find no nodes until it is in.
     browser->SetLoadsInBackground(true);
     auto* holder = new SceneHolder(browser, parent);
-    return {holder, browser, browser, ShowNodesIn(browser)};
+    return {holder, browser, browser, ShowNodesIn(browser), BindViewpointIn(browser)};
 }
 
 void PrepareSceneSurfaceFormat() { VrmlBrowserWidget::PrepareSurfaceFormat(); }
