@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "clock/simulation_pacer.h"
 #include "driving/tick_input.h"
 #include "exercise/exercise_file.h"
 #include "exercises/exercise_panel.h"
@@ -254,6 +255,93 @@ TEST(ExerciseWindowFile, AMalformedFileIsRefusedWithItsLineInAMessageBox) {
     EXPECT_NE(expected.find("bad.json"), std::string::npos);
     EXPECT_FALSE(t.window->Exercises().Current().has_value());
     EXPECT_FALSE(theCraneData.initialPose.has_value());
+}
+
+// Runs the window's clock until the exercise's sheet shows, at most its length; the ticks run.
+int TicksToSheet(WindowTest& t) {
+    CWindowExercise& exercises = t.window->Exercises();
+    int ticks = 0;
+    while (!exercises.ScoreSheet() && ticks < exercises.Scorer()->Length()) {
+        t.Ticks(1);
+        ++ticks;
+    }
+    return ticks;
+}
+
+TEST(ExerciseFlow, ShowMePlaysTheDemonstrationWhichPassesAndGivesTheKeysBack) {
+    WindowTest t;
+    t.ShowStopped();
+    CWindowExercise& exercises = t.window->Exercises();
+    ASSERT_TRUE(
+        exercises.Choose(CWindowExercise::ExerciseFolder() + QStringLiteral("/stop_by_hand.json")));
+    auto* showMe = exercises.Panel()->findChild<QWidget*>(QStringLiteral("exerciseShowMe"));
+    ASSERT_NE(showMe, nullptr);
+    EXPECT_TRUE(showMe->isVisibleTo(exercises.Panel()));
+    ASSERT_TRUE(exercises.ShowMe());
+    EXPECT_FALSE(exercises.Waiting()) << "a demonstration drives from its first tick";
+    EXPECT_TRUE(exercises.Demonstrating());
+    // The keys wait while it plays.
+    QTest::keyPress(t.window.get(), Qt::Key_Right);
+    TicksToSheet(t);
+    QTest::keyRelease(t.window.get(), Qt::Key_Right);
+    ASSERT_NE(exercises.ScoreSheet(), nullptr);
+    EXPECT_TRUE(exercises.Scorer()->Result().passed);
+    EXPECT_EQ(exercises.Scorer()->HowEnded(), ExerciseScorer::Ending::kGoalHeld);
+    EXPECT_FALSE(exercises.Demonstrating());
+    // Try again: the trainee's own run, from the keys.
+    exercises.Again();
+    EXPECT_TRUE(exercises.Waiting());
+    QTest::keyPress(t.window.get(), Qt::Key_Left);
+    t.Ticks(20);
+    QTest::keyRelease(t.window.get(), Qt::Key_Left);
+    EXPECT_FALSE(exercises.Waiting());
+    ASSERT_FALSE(exercises.Scorer()->Rows().empty());
+    EXPECT_LT(exercises.Scorer()->Rows().back().trace.trolley,
+              exercises.Current()->start.trolley - 0.5);
+}
+
+TEST(ExerciseFlow, FinishNowScoresTheRunAsItStandsAndHarbexSimGivesTheSameScore) {
+    SimFolder folder;
+    WindowTest t;
+    t.ShowStopped();
+    CWindowExercise& exercises = t.window->Exercises();
+    ASSERT_TRUE(
+        exercises.Choose(CWindowExercise::ExerciseFolder() + QStringLiteral("/stop_by_hand.json")));
+    exercises.FinishNow();
+    EXPECT_EQ(exercises.ScoreSheet(), nullptr) << "nothing to finish before the first tick";
+    Hold(t, Qt::Key_Left, 50);
+    t.Ticks(7);
+    exercises.FinishNow();
+    ASSERT_NE(exercises.ScoreSheet(), nullptr);
+    EXPECT_EQ(exercises.Scorer()->HowEnded(), ExerciseScorer::Ending::kByHand);
+    EXPECT_EQ(exercises.Scorer()->Ticks(), 57);
+    EXPECT_FALSE(exercises.Scorer()->Result().passed);
+    t.Ticks(10);  // the crane runs on; the score stays
+    EXPECT_EQ(exercises.Scorer()->Ticks(), 57);
+
+    const QString scorePath = QString::fromStdString(folder.Path("early.json"));
+    ASSERT_TRUE(exercises.SaveResult(scorePath).isEmpty());
+    const std::string command = exercises.ReplayCommand(scorePath).command.toStdString();
+    EXPECT_NE(command.find(" --ticks 57"), std::string::npos) << command;
+    const SimRun run =
+        folder.Run({"--defaults", "--exercise", exercises.CurrentPath().toStdString(), "--commands",
+                    "early.csv", "--score", "sim.json", "--ticks", "57"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(folder.Read("sim.json"), folder.Read("early.json"));
+}
+
+TEST(ExerciseFlow, RunsAtTheExercisesPaceAndGivesTheOperatorsPaceBack) {
+    WindowTest t;
+    t.ShowStopped();
+    CSimulationPacer& pacer = *t.window->Pacer();
+    pacer.SetPace(Pace{true, 1.0});
+    CWindowExercise& exercises = t.window->Exercises();
+    ASSERT_TRUE(
+        exercises.Choose(CWindowExercise::ExerciseFolder() + QStringLiteral("/stop_by_hand.json")));
+    EXPECT_EQ(pacer.CurrentPace(), (Pace{false, 1.0}));
+    exercises.Again();
+    exercises.ChooseNone();
+    EXPECT_EQ(pacer.CurrentPace(), (Pace{true, 1.0}));
 }
 
 }  // namespace

@@ -53,6 +53,25 @@ TEST(ExerciseFile, ValidTextGivesItsValues) {
         ParseExercise(Replaced("\"title\": \"T\",", "\"title\": \"T\", \"level\": 4,"), "x.json")
             .level,
         4);
+    // The window's pace: real time unless the file says otherwise; the goal's hold; the view.
+    EXPECT_FALSE(e.pace.clock);
+    EXPECT_EQ(e.pace.factor, 1.0);
+    EXPECT_EQ(e.goal.hold, 2.0);
+    EXPECT_TRUE(e.viewpoint.empty());
+    const Exercise paced = ParseExercise(
+        Replaced("\"title\": \"T\",", "\"title\": \"T\", \"pace\": 0.5, \"viewpoint\": \"Side\","),
+        "x.json");
+    EXPECT_EQ(paced.pace.factor, 0.5);
+    EXPECT_EQ(paced.viewpoint, "Side");
+    EXPECT_TRUE(
+        ParseExercise(Replaced("\"title\": \"T\",", "\"title\": \"T\", \"pace\": \"clock\","),
+                      "x.json")
+            .pace.clock);
+    EXPECT_EQ(
+        ParseExercise(Replaced("\"settle_within_s\": 5", "\"settle_within_s\": 5, \"hold_s\": 0"),
+                      "x.json")
+            .goal.hold,
+        0.0);
 }
 
 struct Malformed {
@@ -103,6 +122,15 @@ TEST(ExerciseFile, MalformedFilesAreRefusedWithFilePlaceAndProblem) {
          "x.json: /level: expected a whole number from 1 to 5"},
         {"level 6", Replaced("\"title\": \"T\",", "\"title\": \"T\", \"level\": 6,"),
          "x.json: /level: expected a whole number from 1 to 5"},
+        {"pace too fast", Replaced("\"title\": \"T\",", "\"title\": \"T\", \"pace\": 6,"),
+         "x.json: /pace: out of range: 0.25 to 4"},
+        {"pace a word", Replaced("\"title\": \"T\",", "\"title\": \"T\", \"pace\": \"fast\","),
+         "x.json: /pace: expected a number from 0.25 to 4 or \"clock\""},
+        {"negative hold",
+         Replaced("\"settle_within_s\": 5", "\"settle_within_s\": 5, \"hold_s\": -1"),
+         "x.json: /goal/hold_s: out of range: 0 to 3600"},
+        {"viewpoint a number", Replaced("\"title\": \"T\",", "\"title\": \"T\", \"viewpoint\": 2,"),
+         "x.json: /viewpoint: expected a string"},
         {"level not whole", Replaced("\"title\": \"T\",", "\"title\": \"T\", \"level\": 2.5,"),
          "x.json: /level: expected a whole number from 1 to 5"},
     };
