@@ -128,6 +128,63 @@ app("ContainerFrame", (0.06, 0.22, 0.38))
 app("Cable", (0.12, 0.12, 0.12), (0.5, 0.5, 0.5), 0.4)
 appearances["CableLine"] = "DEF CableLine Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0.08 0.08 0.08 } }"
 
+# A container truck standing in truck lane 3 (counted from the water: between the lane lines at
+# x = 1.8 and 5.4) for the ship-to-truck exercise, along y with its tractor toward +y. The skeletal
+# chassis lies under the load's path, which hangs at y = 0 with its 12.72 m along y; the cab stands
+# beyond the container's end, so the load is lowered onto the deck and nothing else.
+TRUCK_X = 3.6
+# The deck's top is where the container's bottom is with 41.0 m of hoist, as the exercise's target
+# marker reckons it: the anchors at 45.5 m, the container's reference 0.84 m below the paid-out
+# cable, its bottom 2.38 m below the reference.
+DECK = 45.5 - 0.84 - 41.0 - 2.38
+def truck():
+    x, I = TRUCK_X, "    "
+    def wheel(wx, wy, width):
+        cyl((wx, wy, 0.5), 0.5, width, "x", "Dark", I)
+        cyl((wx + (width / 2 + 0.01) * (1 if wx > x else -1), wy, 0.5), 0.24, 0.02, "x", "Machinery", I)
+    w("    # A container truck in lane 3: a tractor and a skeletal chassis for one 40-foot box.")
+    # chassis: two main beams, a bolster with twistlocks at each end, light cross members
+    under = DECK - 0.42
+    for s in (-1, 1):
+        box_span((x + s * 0.38, -6.45, under), (x + s * 0.52, 6.45, DECK), "Rail", I)
+    for y in (-6.3, 6.3):
+        box_span((x - 1.22, y - 0.15, DECK - 0.3), (x + 1.22, y + 0.15, DECK), "Rail", I)
+        for s in (-1, 1):
+            box_span((x + s * 1.1 - 0.1, y - 0.1, DECK - 0.12), (x + s * 1.1 + 0.1, y + 0.1, DECK + 0.005), "Yellow", I)
+    for y in (-3.2, 0.0, 3.2):
+        box_span((x - 0.9, y - 0.08, DECK - 0.26), (x + 0.9, y + 0.08, DECK - 0.04), "Rail", I)
+    # rear: underrun bar and tail lights; two axles on hangers
+    box_span((x - 1.1, -6.42, 0.45), (x + 1.1, -6.3, 0.62), "Dark", I)
+    for s in (-1, 1):
+        box_span((x + s * 0.45 - 0.06, -6.42, 0.62), (x + s * 0.45 + 0.06, -6.3, under), "Dark", I)
+        box_span((x + s * 0.95 - 0.18, -6.47, DECK - 0.24), (x + s * 0.95 + 0.18, -6.45, DECK - 0.08), "HullRed", I)
+    for y in (-5.4, -4.1):
+        cyl((x, y, 0.5), 0.08, 1.8, "x", "Dark", I)
+        for s in (-1, 1):
+            box_span((x + s * 0.45 - 0.07, y - 0.2, 0.55), (x + s * 0.45 + 0.07, y + 0.2, under), "Dark", I)
+            wheel(x + s * 0.98, y, 0.42)
+    # landing legs, wound up
+    for s in (-1, 1):
+        box_span((x + s * 0.45 - 0.07, 2.9, 0.4), (x + s * 0.45 + 0.07, 3.04, under), "Dark", I)
+        box_span((x + s * 0.45 - 0.15, 2.82, 0.34), (x + s * 0.45 + 0.15, 3.12, 0.4), "Dark", I)
+    beam((x - 0.45, 2.97, 0.6), (x + 0.45, 2.97, under - 0.1), 0.08, "Dark", I)
+    # the tractor: frame, fifth wheel under the chassis' front, axles, fuel tanks, cab over the engine
+    for s in (-1, 1):
+        box_span((x + s * 0.36, 4.3, 0.55), (x + s * 0.48, 10.15, 0.8), "Dark", I)
+    box_span((x - 0.55, 5.0, 0.8), (x + 0.55, 6.2, under), "Dark", I)
+    for s in (-1, 1):
+        wheel(x + s * 0.93, 5.4, 0.56)
+        box_span((x + s * 0.64, 4.75, 1.04), (x + s * 1.22, 6.05, 1.1), "Dark", I)
+        wheel(x + s * 1.05, 9.0, 0.32)
+        cyl((x + s * 0.85, 7.25, 0.72), 0.3, 1.3, "y", "Machinery", I)
+    box_span((x - 0.9, 7.9, 0.8), (x + 0.9, 10.1, 1.15), "Dark", I)
+    box_span((x - 1.25, 8.0, 1.15), (x + 1.25, 10.25, 3.85), "White", I)
+    box_span((x - 1.27, 7.95, 3.85), (x + 1.27, 10.3, 3.95), "Dark", I)
+    box_span((x - 1.12, 10.25, 2.5), (x + 1.12, 10.28, 3.55), "Glass", I)
+    for s in (-1, 1):
+        box_span((x + s * 1.25, 9.0, 2.5), (x + s * 1.27, 10.1, 3.5), "Glass", I)
+    box_span((x - 1.25, 10.15, 0.45), (x + 1.25, 10.42, 0.85), "Dark", I)
+
 # ---- quay, water, ship, yard
 # Drawn after the crane: where the crane stands in front of the ground, the ground fails the depth
 # test before it is shaded, which is most of the cost of a frame on a software renderer.
@@ -162,6 +219,7 @@ def ground():
             for tier in range(1 + (col + y0 // 20) % 3):
                 box((x0, y0, 1.3 + tier * 2.6), (6.2, 12.7, 2.55), f"Box{k % 8}", "    ")
                 k += 5
+    truck()
     for x in (-15, 15):
         box((x, 0, 0.08), (0.35, 400, 0.16), "Rail", "    ")
     # truck lanes between the legs: darker paving with lane lines along y, which also give the top view
@@ -346,6 +404,20 @@ for i in range(1, 20):
         box_span((x - 0.02, y - 0.1, top - h + 0.16), (x + 0.02, y + 0.1, top - 0.16), "ContainerFrame", I)
 w("      ]")
 w("    }")
+w()
+# A fixed side view for the exercises, after the others (the first is bound at load): from far
+# off the quay's -y end, raised, looking along y across the travel; it frames the load's way from
+# over the ship (x = 45) to the truck lanes and the backreach (x = -25), with the truck and the
+# ground. High enough to see into the ship's hatch over the stacks at the ship's -y end, and a
+# little land side of the middle of the travel, so that the line of sight to the load over the
+# hatch crosses the quay before those stacks. From either end the legs at y = -9 or 9 hide the
+# load for a moment as it passes x = 15.
+EX_EYE, EX_AT = (4, -215, 66), (11, 0, 21)
+ex_ahead = [a - e for a, e in zip(EX_AT, EX_EYE)]
+ex_right = (ex_ahead[1], -ex_ahead[0], 0)  # level, so the horizon stays level
+w("    # The last viewpoint, fixed: the exercises' side view across the travel.")
+w(f"    Viewpoint {{ position {v3(EX_EYE)} orientation {v4(look(ex_ahead, ex_right))} fieldOfView 0.34")
+w("                description \"Exercise: from the ship to the lanes\" }")
 ground()
 w("  ]")
 w("}")

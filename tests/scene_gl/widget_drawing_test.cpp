@@ -131,11 +131,12 @@ TEST_F(BrowserWidget, ManySendsGiveOneRepaint) {
 TEST_F(BrowserWidget, ViewpointsAreOfferedByDescription) {
     LoadCrane();
     const QStringList viewpoints = m_widget->ViewpointDescriptions();
-    ASSERT_EQ(viewpoints.size(), 4);
+    ASSERT_EQ(viewpoints.size(), 5);
     EXPECT_TRUE(viewpoints[0].startsWith("Master"));
     EXPECT_TRUE(viewpoints[1].startsWith("Chase"));
     EXPECT_TRUE(viewpoints[2].startsWith("Spreader"));
     EXPECT_TRUE(viewpoints[3].startsWith("Load"));
+    EXPECT_TRUE(viewpoints[4].startsWith("Exercise"));
     EXPECT_EQ(m_widget->BoundViewpoint(), 0);  // the first one is bound at load
 
     const QImage top = Grab();
@@ -143,7 +144,7 @@ TEST_F(BrowserWidget, ViewpointsAreOfferedByDescription) {
     EXPECT_EQ(m_widget->BoundViewpoint(), 1);
     EXPECT_GT(gltest::ChangedPixels(top, Grab()), 10000);
 
-    EXPECT_FALSE(m_widget->BindViewpoint(4));
+    EXPECT_FALSE(m_widget->BindViewpoint(5));
     EXPECT_FALSE(m_widget->BindViewpoint(QStringLiteral("Nowhere")));
     EXPECT_EQ(m_widget->BoundViewpoint(), 1);
 
