@@ -173,6 +173,7 @@ public:
     QString loadingFile;
     // Extra nodes asked for during a read, shown when it ends.
     std::optional<QString> pendingExtra;
+    std::optional<QString> pendingViewpoint;
     bool loadsInBackground = false;
 
     // One render action per GL context, with its own cache context id.
@@ -327,6 +328,11 @@ void VrmlBrowserWidget::FinishLoading() {
         d->pendingExtra.reset();
         SetExtraNodes(extra);
     }
+    if (d->pendingViewpoint) {
+        const QString viewpoint = *d->pendingViewpoint;
+        d->pendingViewpoint.reset();
+        BindViewpoint(viewpoint);
+    }
     Redraw();
     emit loadFinished(loaded);
 }
@@ -379,6 +385,12 @@ bool VrmlBrowserWidget::BindViewpoint(int index) {
 }
 
 bool VrmlBrowserWidget::BindViewpoint(const QString& description) {
+    // Asked for while a world is read: bound once it is in, if it has one of that description.
+    if (!d->loadingFile.isEmpty() || vrmlview::CoinIsLent()) {
+        d->pendingViewpoint = description;
+        return true;
+    }
+    d->pendingViewpoint.reset();
     return BindViewpoint(static_cast<int>(ViewpointDescriptions().indexOf(description)));
 }
 

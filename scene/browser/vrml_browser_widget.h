@@ -71,6 +71,7 @@ public:
     QStringList ViewpointDescriptions() const;
     int BoundViewpoint() const;
     bool BindViewpoint(int index);
+    // By description; while a world is read, once it is in (true then).
     bool BindViewpoint(const QString& description);
     // Back to the bound viewpoint after the operator has looked around.
     void ReturnToViewpoint();

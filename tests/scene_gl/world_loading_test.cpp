@@ -198,6 +198,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 "could not be read"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BackgroundLoading, AViewpointChosenWhileTheWorldIsReadIsBoundOnceItIsIn) {
+    QSignalSpy finished(m_view.get(), &VrmlBrowserWidget::loadFinished);
+    ASSERT_TRUE(m_view->StartLoadingWorld(HARBEX_WORLD_FILE));
+    // An exercise from the command line asks for its view before the world is in.
+    EXPECT_TRUE(m_view->BindViewpoint(QStringLiteral("Chase: side view along the quay")));
+    ASSERT_TRUE(WaitForLoad(finished));
+    ASSERT_TRUE(finished[0][0].toBool()) << m_view->FailureText().toStdString();
+    EXPECT_EQ(m_view->BoundViewpoint(), 1);
+    // Once it is in, an unknown description binds nothing and changes nothing.
+    EXPECT_FALSE(m_view->BindViewpoint(QStringLiteral("No such view")));
+    EXPECT_EQ(m_view->BoundViewpoint(), 1);
+}
+
 TEST_F(BackgroundLoading, ALoadThatIsOvertakenOrClosedLeavesNothingBehind) {
     const QString path = m_folder.filePath("large.wrl");
     WriteFile(path, LargeWorld());

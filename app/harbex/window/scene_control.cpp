@@ -60,18 +60,7 @@ std::function<void(const std::string&)> ShowNodesIn(VrmlBrowserWidget* browser) 
 
 std::function<bool(const std::string&)> BindViewpointIn(VrmlBrowserWidget* browser) {
     return [browser](const std::string& description) {
-        const QString wanted = QString::fromStdString(description);
-        if (!browser->IsLoading())
-            return browser->BindViewpoint(wanted);
-        // The exercise from the command line starts while the world is still read.
-        auto* once = new QObject(browser);
-        QObject::connect(browser, &VrmlBrowserWidget::loadFinished, once,
-                         [browser, wanted, once](bool loaded) {
-                             if (loaded)
-                                 browser->BindViewpoint(wanted);
-                             once->deleteLater();
-                         });
-        return true;
+        return browser->BindViewpoint(QString::fromStdString(description));
     };
 }
 

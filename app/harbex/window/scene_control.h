@@ -15,8 +15,8 @@ struct SceneControl {
     QWidget* view = nullptr;             // the widget that draws the frames (null: widget)
     // Shows nodes beside the world, from VRML97 text (empty: none); null when the view cannot.
     std::function<void(const std::string& vrml)> showNodes = nullptr;
-    // Binds the world's viewpoint of that description (once the world is in, when it is still
-    // loading); null when the view cannot.
+    // Binds the world's viewpoint of that description (once the world is in, while it is read);
+    // null when the view cannot.
     std::function<bool(const std::string& description)> bindViewpoint = nullptr;
 };
 
