@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libqt6opengl6-dev qt6-charts-dev libgl-dev libglu1-mesa-dev libcoin-dev
-          libsdl2-dev nlohmann-json3-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri locales
+          libqt6sql6-sqlite libsdl2-dev nlohmann-json3-dev sqlite3 xvfb xauth xdotool imagemagick libgl1-mesa-dri locales
           python3 clang-format)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,11 @@
 #include "exercise_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "cli/input_error.h"
+#include "exercise/attempt_history.h"
 #include "exercise/exercise_attempt.h"
 #include "exercise/exercise_file.h"
 #include "exercise/slow_down_setting.h"
@@ -28,12 +30,38 @@ void ProbeWritable(const std::string& path) {
         std::filesystem::remove(path, ignored);
 }
 
+// Who drove: --trainee, else the user's login name.
+std::string Trainee(const Options& options) {
+    if (!options.trainee.empty())
+        return options.trainee;
+    const char* user = std::getenv("USER");
+    return user && *user ? user : "trainee";
+}
+
+// The recording the attempt was driven from, for the history: absolute, so that it is found from
+// wherever the history is read.
+std::string RecordingPath(const std::string& commandsFile) {
+    if (commandsFile.empty())
+        return {};
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(commandsFile, error);
+    return error ? commandsFile : absolute.lexically_normal().string();
+}
+
 }  // namespace
 
 ExerciseRun::ExerciseRun(const Options& options)
     : m_options(options), m_slowDown(options.slowDownZones) {
     if (!options.scoreFile.empty() && options.exerciseFile.empty())
         throw InputError("--score: needs --exercise");
+    if (!options.historyFile.empty() && options.exerciseFile.empty())
+        throw InputError("--history: needs --exercise");
+    if (!options.trainee.empty() && options.historyFile.empty())
+        throw InputError("--trainee: needs --history");
+    // Whether the database can be opened is only found out after the run, when the score file
+    // has been written: an attempt is never lost to a history that will not take it.
+    if (options.historyFile == "-")
+        throw InputError("--history: standard output holds the final fields; give a file");
     if (!options.exerciseFile.empty()) {
         try {
             m_exercise = LoadExerciseFile(options.exerciseFile);
@@ -60,6 +88,7 @@ void ExerciseRun::Prepare(OperatorInput& input, std::int64_t& ticks) {
     input.massText = texts.mass;
     input.cgZText = texts.cgZ;
     m_scorer.emplace(*m_exercise);
+    m_startedAt = NowUtc();
     if (!m_options.ticksGiven)
         ticks = m_scorer->Length();
 }
@@ -77,10 +106,22 @@ void ExerciseRun::AfterTick(const TickReport& report) {
 }
 
 void ExerciseRun::Finish() {
-    if (m_options.scoreFile.empty())
+    if (!m_scorer)
         return;
-    OutputFile score;
-    score.Open("--score", m_options.scoreFile);
-    score.Write(m_scorer->ResultJson());
-    score.Close();
+    const Score score = m_scorer->Result();
+    if (!m_options.scoreFile.empty()) {
+        OutputFile file;
+        file.Open("--score", m_options.scoreFile);
+        file.Write(ScoreJson(score));
+        file.Close();
+    }
+    if (m_options.historyFile.empty())
+        return;
+    try {
+        AttemptHistory history(m_options.historyFile);
+        history.Append(RecordOf(score, Trainee(m_options), m_startedAt,
+                                RecordingPath(m_options.commandsFile)));
+    } catch (const HistoryError& error) {
+        throw WriteError(std::string("--history: ") + error.what());
+    }
 }

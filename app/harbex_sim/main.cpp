@@ -120,7 +120,7 @@ void CheckFilesApart(const Options& options) {
     for (const auto& [option, path] :
          {std::pair{"--trace", options.traceFile}, std::pair{"--scene-log", options.sceneLogFile},
           std::pair{"--save-settings", options.saveSettingsFile},
-          std::pair{"--score", options.scoreFile}}) {
+          std::pair{"--score", options.scoreFile}, std::pair{"--history", options.historyFile}}) {
         if (!path.empty() && path != "-")
             files.push_back({option, path, true});
     }
@@ -213,7 +213,7 @@ bool RunTicks(RunInput& run, OutputFile& trace, OutputFile& sceneLogFile, Exerci
     if (trace.IsOpen())
         loop.AddObserver(&traceRows);
     loop.AddObserver(&exercise);
-    for (std::int64_t tick = 1; tick <= run.ticks; ++tick)
+    for (std::int64_t tick = 1; tick <= run.ticks && !exercise.EndsRun(); ++tick)
         loop.Tick();
     // The main window's destruction ends the thread's COM use once.
     com::CoUninitialize();

@@ -93,6 +93,13 @@ const std::vector<OptionRow<Options>> kSimOptions{
      StoreFile<&Options::exerciseFile>},
     {"--score", "FILE", "write the exercise's score to FILE as JSON",
      StoreFile<&Options::scoreFile>},
+    {"--history", "FILE", "append the scored attempt to this SQLite history (made when missing)",
+     StoreFile<&Options::historyFile>},
+    {"--trainee", "NAME", "who drove, for the history (default: $USER, else trainee)",
+     [](Options& o, const std::string& name) {
+         o.trainee = name;
+         return name.empty() ? std::string("empty name") : std::string();
+     }},
     {"--slow-down-zones", nullptr,
      "slow the trolley and hoist commands near the end stops and the\nhoist's top limit (also on "
      "with Drive Limits/SLOWDOWN=1)",
@@ -132,8 +139,8 @@ const std::string& UsageText() {
         "usage: harbex-sim [--ticks N] [--defaults | --settings FILE] [--set KEY=VALUE]...\n"
         "                  [--mass TEXT] [--cgz TEXT] [--commands FILE]\n"
         "                  [--trace FILE|-] [--scene-log FILE|-] [--save-settings FILE]\n"
-        "                  [--exercise FILE [--score FILE]] [--slow-down-zones]\n"
-        "                  [--model classic|stable]\n"
+        "                  [--exercise FILE [--score FILE] [--history FILE [--trainee NAME]]]\n"
+        "                  [--slow-down-zones] [--model classic|stable]\n"
         "\n"
         "Runs the crane model without a window, ticking like the main window's clock.\n"
         "\n" +

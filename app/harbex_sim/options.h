@@ -26,6 +26,8 @@ struct Options {
     std::string saveSettingsFile;
     std::string exerciseFile;  // empty: no exercise
     std::string scoreFile;     // empty: no score
+    std::string historyFile;   // empty: the attempt goes to no history
+    std::string trainee;       // empty: $USER, else "trainee"
     bool slowDownZones = false;
     SimulationModel model = kDefaultModel;
 };

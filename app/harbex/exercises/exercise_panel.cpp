@@ -80,7 +80,7 @@ void CExercisePanel::Show(const Exercise& e, const Figures& f) {
     if (f.demonstration)
         text += tr("<i>Demonstration: the keys wait until it ends</i><br>");
     if (f.waiting)
-        text += tr("Clock: <b>waiting</b>; it starts with your first drive input (%1 s to go)")
+        text += tr("Clock: <b>waiting</b> for your first drive input, then %1 s")
                     .arg(Fixed(f.limit, 0));
     else
         text += tr("Clock: <b>%1 s</b> of %2 s").arg(Fixed(f.time, 2), Fixed(f.limit, 0));

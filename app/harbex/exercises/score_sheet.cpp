@@ -89,6 +89,13 @@ CScoreSheet::CScoreSheet(QWidget* parent, const Exercise& exercise, const Score&
     m_note->setMaximumWidth(520);
     m_note->hide();
     layout->addWidget(m_note);
+    m_historyNote = new QLabel(this);
+    m_historyNote->setObjectName(QStringLiteral("historyNote"));
+    m_historyNote->setWordWrap(true);
+    m_historyNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_historyNote->setMaximumWidth(520);
+    m_historyNote->hide();
+    layout->addWidget(m_historyNote);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* saveButton = buttons->addButton(tr("Save..."), QDialogButtonBox::ActionRole);
     saveButton->setObjectName(QStringLiteral("saveScore"));
@@ -96,6 +103,10 @@ CScoreSheet::CScoreSheet(QWidget* parent, const Exercise& exercise, const Score&
         tr("Writes the score as JSON (as harbex-sim --score does) and the run's "
            "recording beside it (.csv)"));
     QPushButton* again = buttons->addButton(tr("Again"), QDialogButtonBox::ActionRole);
+    QPushButton* history = buttons->addButton(tr("History..."), QDialogButtonBox::ActionRole);
+    history->setObjectName(QStringLiteral("showHistory"));
+    history->setToolTip(tr("Every attempt kept, as a table and a plot of points over time"));
+    connect(history, &QPushButton::clicked, this, &CScoreSheet::HistoryClicked);
     buttons->addButton(QDialogButtonBox::Close);
     layout->addWidget(buttons);
     connect(saveButton, &QPushButton::clicked, this, [this] { AskSave(); });
@@ -127,3 +138,12 @@ bool CScoreSheet::AskSave() {
 }
 
 QString CScoreSheet::SheetText() const { return m_sheet->text(); }
+
+void CScoreSheet::ShowHistoryNote(const QString& text, bool failed) {
+    m_historyNote->setText(text);
+    m_historyNote->setStyleSheet(failed ? QStringLiteral("color: #b00000;") : QString());
+    m_historyNote->show();
+    adjustSize();
+}
+
+QString CScoreSheet::HistoryNote() const { return m_historyNote->text(); }

@@ -36,13 +36,18 @@ public:
     bool AskSave();
     // The sheet's text as shown (tests, screenshots).
     QString SheetText() const;
+    // Under the figures: where the attempt was kept, or why it was not (in red).
+    void ShowHistoryNote(const QString& text, bool failed);
+    QString HistoryNote() const;
 
 signals:
     void AgainClicked();
+    void HistoryClicked();
 
 private:
     QLabel* m_sheet = nullptr;
     QLabel* m_note = nullptr;
+    QLabel* m_historyNote = nullptr;
     QString m_suggestedPath;
     SaveFiles m_save;
     ReplayCommand m_replay;

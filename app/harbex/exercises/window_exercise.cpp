@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,13 +24,16 @@
 #include "config_ui/dialog_builder.h"
 #include "driving/drive_input.h"
 #include "driving/tick_input.h"
+#include "exercise/attempt_history.h"
 #include "exercise/exercise_file.h"
 #include "exercise/score.h"
 #include "exercise/slow_down_setting.h"
 #include "exercise/start_pose.h"
 #include "exercise/target_marker.h"
+#include "exercises/attempt_keeping.h"
 #include "exercises/demonstration.h"
 #include "exercises/exercise_panel.h"
+#include "exercises/history_window.h"
 #include "exercises/score_sheet.h"
 #include "input/commands_format.h"
 #include "params/atomic_save.h"
@@ -95,7 +99,8 @@ CWindowExercise::CWindowExercise(TemplateDialog& window, QWidget* scene, RunLoop
       m_scene(scene),
       m_loop(loop),
       m_runFiles(runFiles),
-      m_hooks(std::move(hooks)) {
+      m_hooks(std::move(hooks)),
+      m_historyPath(DefaultHistoryPath()) {
     if (SettingsStore* store = CurrentSettingsStore())
         m_slowDown = LoadSlowDownZones(*store);
     m_loop.SetSlowDownZones(m_slowDown);
@@ -214,6 +219,12 @@ void CWindowExercise::FillMenu() {
         ->setObjectName(QStringLiteral("exerciseOpen"));
     QAction* again = m_menu->addAction(tr("Again from the start"), this, &CWindowExercise::Again);
     again->setEnabled(m_exercise.has_value());
+    m_menu->addAction(tr("History..."), this, &CWindowExercise::ShowHistory)
+        ->setObjectName(QStringLiteral("exerciseHistory"));
+    m_menu
+        ->addAction(tr("Trainee: %1...").arg(TraineeName(CurrentSettingsStore())), this,
+                    &CWindowExercise::AskTraineeName)
+        ->setObjectName(QStringLiteral("exerciseTrainee"));
     QAction* none = m_menu->addAction(tr("No exercise"), this, &CWindowExercise::ChooseNone);
     none->setObjectName(QStringLiteral("exerciseNone"));
     none->setCheckable(true);
@@ -407,6 +418,8 @@ void CWindowExercise::AfterTick(const TickReport& report) {
     if (!Running())
         return;
     m_recorder->Record(++m_tick, report.input, report.params);
+    if (m_tick == 1)
+        m_startedAt = NowUtc();
     // The exercise's own time, from 0 as harbex-sim's; a failed tick does not advance it.
     if (report.error.empty())
         m_time = m_time + kTickTime;
@@ -433,6 +446,14 @@ void CWindowExercise::Finish() {
     m_sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     connect(m_sheet, &CScoreSheet::AgainClicked, this, &CWindowExercise::Again,
             Qt::QueuedConnection);
+    connect(m_sheet, &CScoreSheet::HistoryClicked, this, &CWindowExercise::ShowHistory);
+    // The trainee's own attempts are kept; a demonstration is not one.
+    if (!m_demonstrationRun) {
+        const KeptAttempt kept =
+            KeepAttempt([this](const QString& path) { return SaveResult(path); }, score,
+                        TraineeName(CurrentSettingsStore()), m_startedAt, m_historyPath);
+        m_sheet->ShowHistoryNote(kept.note, kept.failed);
+    }
     m_sheet->show();
 }
 
@@ -463,6 +484,17 @@ ScoreReplay CWindowExercise::ReplayCommand(const QString& scorePath) const {
                  m_slowDown ? QStringLiteral(" --slow-down-zones") : QString(), ticks);
     replay.comparison = QStringLiteral("cmp %1 %2").arg(ShellWord(scorePath), ShellWord(again));
     return replay;
+}
+
+void CWindowExercise::ShowHistory() { CHistoryWindow::Open(&m_window, m_historyPath); }
+
+void CWindowExercise::AskTraineeName() {
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        &m_window, tr("Trainee"), tr("The name your attempts are kept under:"), QLineEdit::Normal,
+        TraineeName(CurrentSettingsStore()), &ok);
+    if (ok && !name.trimmed().isEmpty())
+        SaveTraineeName(CurrentSettingsStore(), name);
 }
 
 void CWindowExercise::SetSlowDownZones(bool on) {

@@ -108,6 +108,14 @@ public:
     // it, and the comparison of the two.
     ScoreReplay ReplayCommand(const QString& scorePath) const;
 
+    // The history database the window's attempts go to (the per-user one by default).
+    void SetHistoryPath(const std::string& path) { m_historyPath = path; }
+    const std::string& HistoryPath() const { return m_historyPath; }
+    // Opens the History window on it.
+    void ShowHistory();
+    // Asks for the trainee's name the attempts are kept under.
+    void AskTraineeName();
+
     QMenu* Menu() const { return m_menu; }
     QAction* SlowDownAction() const { return m_slowDownAction; }
     CExercisePanel* Panel() const { return m_panel; }
@@ -162,4 +170,6 @@ private:
     std::unique_ptr<CDemonstration> m_demo;  // while the run is the demonstration
     bool m_demonstrationRun = false;         // the run is (or was) the demonstration
     std::optional<Pace> m_paceBefore;        // the operator's pace, given back after the exercise
+    std::string m_historyPath;
+    std::string m_startedAt;  // UTC, at the exercise's first tick
 };
