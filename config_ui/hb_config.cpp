@@ -8,6 +8,11 @@
 #include <QPushButton>
 #include <QString>
 
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
 #include "config_ui/cable_geom.h"
 #include "config_ui/main_window_ref.h"
 #include "config_ui/runaway_mark.h"
@@ -61,6 +66,64 @@ constexpr DriveCell kFillOrder[] = {
 constexpr char kDriveDesignGroup[] = "Drive Design - Max Rating";
 constexpr int kTrolleyAndHoistCells[] = {1024, 1027, 1030, 1034, 1025, 1028, 1031, 1035};
 
+using SettingName = std::pair<std::string, std::string>;
+
+// Per store, the values a Keep Changes could not save: the next Keep Changes saves them too, and
+// nothing else does.
+std::set<SettingName>& UnsavedKeeps(const std::string& location) {
+    static std::map<std::string, std::set<SettingName>> unsaved;
+    return unsaved[location];
+}
+
+// Passes on to the store only the values that differ from those the dialog opened with, or that
+// an earlier Keep Changes could not save: another window's kept values stay as the file has them.
+class ChangedValues : public SettingsStore {
+public:
+    ChangedValues(SettingsStore& store, const MemoryStore& opened,
+                  const std::set<SettingName>& unsaved)
+        : store_(store), opened_(opened), unsaved_(unsaved) {}
+
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultText) override {
+        return store_.GetString(section, key, defaultText);
+    }
+    std::uint32_t GetInt(const std::string& section, const std::string& key,
+                         std::uint32_t defaultNumber) override {
+        return store_.GetInt(section, key, defaultNumber);
+    }
+    bool WriteString(const std::string& section, const std::string& key,
+                     const std::string& text) override {
+        const MemoryStore::Value* was = opened_.Find(section, key);
+        if (!Changed(section, key, was && was->isText && was->text == text))
+            return true;
+        return store_.WriteString(section, key, text);
+    }
+    bool WriteInt(const std::string& section, const std::string& key,
+                  std::int32_t number) override {
+        const MemoryStore::Value* was = opened_.Find(section, key);
+        if (!Changed(section, key,
+                     was && !was->isText && was->number == static_cast<std::uint32_t>(number)))
+            return true;
+        return store_.WriteInt(section, key, number);
+    }
+
+    const std::set<SettingName>& Written() const { return written_; }
+
+private:
+    bool Changed(const std::string& section, const std::string& key, bool asOpened) {
+        // A dialog that never opened has nothing to compare with: everything is its change.
+        if (asOpened && opened_.Size() != 0 && unsaved_.count({section, key}) == 0)
+            return false;
+        written_.insert({section, key});
+        return true;
+    }
+
+    SettingsStore& store_;
+    const MemoryStore& opened_;
+    const std::set<SettingName>& unsaved_;
+    std::set<SettingName> written_;
+};
+
 // Selects the item whose index is the choice; a choice outside the list selects nothing.
 void SelectChoice(QComboBox* list, std::int32_t choice) {
     list->setCurrentIndex(choice >= 0 && choice < list->count() ? choice : -1);
@@ -93,9 +156,16 @@ void CHBConfig::NoteDriveRatingsUse() {
 
 CHBConfig::~CHBConfig() {
     if (m_keepChanges != 0) {
-        SaveCraneParameters();
         if (SettingsStore* store = CurrentSettingsStore()) {
-            ReportSaveFailure(parentWidget(), *store, store->Commit());
+            std::set<SettingName>& unsaved = UnsavedKeeps(store->Location());
+            ChangedValues changes(*store, m_openedWith, unsaved);
+            SaveCraneParameters(changes);
+            const std::string why = store->Commit();
+            if (why.empty())
+                unsaved.clear();
+            else
+                unsaved.insert(changes.Written().begin(), changes.Written().end());
+            ReportSaveFailure(parentWidget(), *store, why);
         }
     }
     RepaintMainWindow();
@@ -129,6 +199,9 @@ void CHBConfig::OnHelp() {
 }
 
 void CHBConfig::OnInitDialog() {
+    // Before the cells round the values: a rounding is a change the dialog made.
+    m_openedWith = MemoryStore();
+    SaveCraneParameters(m_openedWith);
     // Each text set here raises the cell's change handler, so the parameter is read back rounded.
     for (const DriveCell& cell : kFillOrder) {
         Control<QLineEdit>(cell.id)->setText(

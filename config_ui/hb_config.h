@@ -1,10 +1,11 @@
 // The crane configuration dialog: drive ratings and travel limits, the controllers' buttons and
-// modes, the way to the cabling geometry, and saving of the whole parameter set on request.
+// modes, the way to the cabling geometry, and saving what it changed on request.
 #pragma once
 
 #include <cstdint>
 
 #include "config_ui/dialog_builder.h"
+#include "params/memory_store.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,8 @@ class CHBConfig : public TemplateDialog {
 
 public:
     explicit CHBConfig(QWidget* parent = nullptr);
-    // Saves the parameter set when "Keep Changes" was checked, then repaints the main window.
+    // Saves the values the dialog changed when "Keep Changes" was checked, over what the file
+    // holds by then, then repaints the main window.
     ~CHBConfig() override;
 
     // OK: takes the controller choices and modes, then ends the run.
@@ -45,4 +47,6 @@ private:
     QCheckBox* m_swingModeCheck = nullptr;
     std::int32_t m_keepChanges = 0;
     QLabel* m_runawayLabel = nullptr;
+    // The persisted values as the dialog opened, as the store would hold them.
+    MemoryStore m_openedWith;
 };

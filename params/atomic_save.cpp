@@ -3,14 +3,20 @@
 #include <QLockFile>
 #include <QString>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -71,6 +77,70 @@ struct TemporaryFile {
     }
 };
 
+// What a temporary file's name starts with; every file of a save (its Qt lock and Qt's own
+// temporaries included) starts so, and a name this distinct is nobody else's.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + ".saving."; }
+
+// How old an empty lock file must be to be taken for abandoned: far longer than the instant in
+// which a live owner's file is empty and not yet flocked.
+constexpr long kEmptyLockMs = 250;
+
+long AgeMs(const struct stat& info) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return (now.tv_sec - info.st_mtim.tv_sec) * 1000 +
+           (now.tv_nsec - info.st_mtim.tv_nsec) / 1000000;
+}
+
+// Removes a Qt lock file whose owner is gone where Qt would wait for it: a live owner holds an
+// flock on it, and one killed between creating it and writing its process id leaves it empty,
+// which Qt takes for a live lock for 30 s. True when it removed the file.
+bool RemoveAbandonedLock(const std::string& path, long emptyForMs = kEmptyLockMs) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool abandoned = false;
+    struct stat held {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)) {
+        char text[32] = {};
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        const long pid = got > 0 ? std::strtol(text, nullptr, 10) : 0;
+        if (pid > 0)
+            abandoned = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        else
+            abandoned = got == 0 && AgeMs(held) >= emptyForMs;
+    }
+    struct stat named {};
+    // Only the file looked at: another saver may have put a new one in its place meanwhile.
+    const bool removed = abandoned && ::lstat(path.c_str(), &named) == 0 &&
+                         named.st_ino == held.st_ino && named.st_dev == held.st_dev &&
+                         ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// Removes what killed saves left beside the target. Called with the target's lock held: every
+// save makes its temporaries only while it holds that lock, so whatever is there now is stale;
+// so are the helper locks with which Qt removes a stale lock (NAME.lock.rmlock, .rmlock.rmlock)
+// that nobody holds.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr)
+        return;
+    const std::string prefix = TemporaryPrefix(name);
+    const std::string helperLock = name + ".lock.rmlock";
+    const int at = ::dirfd(directory);
+    while (const dirent* entry = ::readdir(directory)) {
+        struct stat info {};
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0 &&
+            ::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(at, entry->d_name, 0);
+        else if (std::strncmp(entry->d_name, helperLock.c_str(), helperLock.size()) == 0)
+            RemoveAbandonedLock(folder + "/" + entry->d_name, 0);
+    }
+    ::closedir(directory);
+}
+
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -110,17 +180,35 @@ std::string SaveFileAtomically(const std::string& path, const FillTemporaryFile&
             return "cannot make its folder: " + error.message();
     }
 
+    // The same lock file that Qt's settings take, so that two savers never interleave. Held until
+    // the temporary file is gone (it is destroyed first).
+    const std::string lockPath = target + ".lock";
+    QLockFile lock(QString::fromStdString(lockPath));
+    bool locked = false;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.lockTimeoutMs);
+    while (true) {
+        RemoveAbandonedLock(lockPath + ".rmlock");  // Qt's own, taken to remove a stale lock
+        RemoveAbandonedLock(lockPath);
+        locked = lock.tryLock(0);
+        if (locked || lock.error() != QLockFile::LockFailedError ||
+            std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
     TemporaryFile temporary;
-    std::string pattern = folder + (slash == std::string::npos ? "/" : "") + "." + name + ".XXXXXX";
+    std::string pattern =
+        folder + (slash == std::string::npos ? "/" : "") + TemporaryPrefix(name) + "XXXXXX";
+    if (locked)
+        RemoveStaleTemporaries(folder, name);
     temporary.fd = ::mkstemp(pattern.data());
     if (temporary.fd < 0)
         return "cannot create a file in its folder: " + ErrorText(errno);
     temporary.path = pattern;
 
-    // The same lock file that Qt's settings take, so that two savers never interleave.
-    QLockFile lock(QString::fromStdString(target + ".lock"));
-    if (!lock.tryLock(options.lockTimeoutMs)) {
-        const std::string lockName = "'" + target + ".lock'";
+    if (!locked) {
+        const std::string lockName = "'" + lockPath + "'";
         if (lock.error() == QLockFile::LockFailedError)
             return "another program holds its lock file " + lockName + " (waited " +
                    std::to_string((options.lockTimeoutMs + 999) / 1000) + " s)";

@@ -1,6 +1,7 @@
 // Replacing a file so that it is either the old file or the whole new one, never a part of either:
 // the new content goes into a temporary file beside it, is synced to the disk, and is renamed over
-// the old file only when every write has succeeded.
+// the old file only when every write has succeeded. Its temporary files (".NAME.saving.*") exist
+// only while the save holds FILE.lock, so the next save removes those a killed one left.
 #pragma once
 
 #include <functional>

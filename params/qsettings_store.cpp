@@ -169,6 +169,10 @@ QVariant QSettingsStore::Lookup(const std::string& section, const std::string& k
     if (written != pending_.end()) {
         return written->second;
     }
+    const auto unsaved = unsaved_.find({section, key});
+    if (unsaved != unsaved_.end()) {
+        return unsaved->second;
+    }
     settings_->beginGroup(ToQString(section));
     QVariant value = settings_->value(ToQString(key));
     settings_->endGroup();
@@ -198,7 +202,15 @@ std::string QSettingsStore::Commit() {
         FilePath(), [this](const std::string& path) { return WriteValues(path, pending_); },
         options);
     if (!why.empty()) {
+        // Nothing stays pending: the next commit, of some other setting, must not save them.
+        for (auto& [name, value] : pending_) {
+            unsaved_[name] = std::move(value);
+        }
+        pending_.clear();
         return why;
+    }
+    for (const auto& written : pending_) {
+        unsaved_.erase(written.first);
     }
     pending_.clear();
     settings_->sync();  // reads the new file

@@ -30,7 +30,9 @@ public:
 
     // Replaces the file with one that holds the values written so far (and, unless told
     // otherwise, every other value it held), never leaving a part of either; empty on success,
-    // otherwise the reason, with the file as it was. Until then writes stay in this store.
+    // otherwise the reason, with the file as it was. Until then writes stay in this store. The
+    // values of a commit that failed are read back from this store but never written by a later
+    // commit: only writing them again saves them.
     std::string Commit() override;
     // Commit writes only the values written to this store, not the ones the file held.
     void ReplaceWholeFileOnCommit() { keepOtherValues_ = false; }
@@ -46,6 +48,8 @@ private:
     // Written, not yet committed: Qt's own settings would write them whenever its event loop
     // comes round, straight into the file.
     std::map<std::pair<std::string, std::string>, QVariant> pending_;
+    // Those of a failed commit, still what this process reads.
+    std::map<std::pair<std::string, std::string>, QVariant> unsaved_;
     bool keepOtherValues_ = true;
     bool perUser_ = false;
 };

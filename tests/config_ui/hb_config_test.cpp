@@ -1,5 +1,5 @@
 // The crane configuration dialog: drive cells taken over as typed, controller choices taken on OK,
-// "Keep Changes" saving the whole set when the dialog object goes.
+// "Keep Changes" saving what the dialog changed when the dialog object goes.
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -168,11 +168,19 @@ TEST_F(ConfigDialog, StoredChoiceOutsideTheListSelectsNothing) {
     EXPECT_EQ(theCraneParameters.swing, 4);
 }
 
-TEST_F(ConfigDialog, KeepChangesThenCancelSavesTheWholeSet) {
-    theCraneParameters.skew = 2;
-    theCraneParameters.swayMode = 1;
-    theCraneParameters.ks = 3.5e7;
-    theCraneParameters.a12 = 1.234;
+TEST_F(ConfigDialog, KeepChangesThenCancelSavesWhatTheDialogChanged) {
+    // The file's values, as another window left them, and the rest at their defaults.
+    {
+        QFile file(QString::fromStdString(path_));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "[Controllers]\nSkew=2\nSwaymode=1\n[Cable%20Dynamics]\nKS=35000000.\n"
+            "[Cabling]\nA12=1234\n");
+    }
+    store_ = std::make_unique<QSettingsStore>(path_);
+    SetCurrentSettingsStore(store_.get());
+    LoadCraneParameters(*store_);
+    const auto before = FileValues();
     {
         CHBConfig dialog;
         dialog.show();
@@ -182,20 +190,14 @@ TEST_F(ConfigDialog, KeepChangesThenCancelSavesTheWholeSet) {
         QTest::keyClicks(accel, "2.5");
         dialog.Control<QComboBox>(1049)->setCurrentIndex(4);  // not taken: Cancel
         QTest::mouseClick(dialog.Control<QPushButton>(2), Qt::LeftButton);
-        EXPECT_TRUE(FileValues().empty());  // saved when the dialog object goes, not before
+        EXPECT_EQ(FileValues(), before);  // saved when the dialog object goes, not before
     }
     auto file = FileValues();
-    EXPECT_EQ(file["Drives"]["TXACCEL"], "2.5");
-    EXPECT_EQ(file["Drives"]["TXMAX"], "55.");
-    EXPECT_EQ(file["Drives"]["WXMIN"], "-0.5");
-    EXPECT_EQ(file["Cabling"]["A12"], "1234");
-    EXPECT_EQ(file["Controllers"]["Skew"], "2");
-    EXPECT_EQ(file["Controllers"]["Swaymode"], "1");
-    EXPECT_EQ(file["Cable Dynamics"]["KS"], "35000000.");
-    EXPECT_EQ(file["Cable Dynamics"]["DS"], "2000000.");
-    ASSERT_EQ(file["Drives"].size(), 12u);
-    ASSERT_EQ(file["Cabling"].size(), 6u);
-    ASSERT_EQ(file["Controllers"].size(), 6u);
+    using Section = std::map<std::string, std::string>;
+    EXPECT_EQ(file["Drives"], (Section{{"TXACCEL", "2.5"}}));
+    EXPECT_EQ(file["Cabling"], (Section{{"A12", "1234"}}));
+    EXPECT_EQ(file["Controllers"], (Section{{"Skew", "2"}, {"Swaymode", "1"}}));
+    EXPECT_EQ(file["Cable Dynamics"], (Section{{"KS", "35000000."}}));
 
     // Loaded back from another store on the same file, the values are the ones the dialog left.
     const std::vector<double> expected = Snapshot();
@@ -406,6 +408,7 @@ TEST_F(ConfigDialog, KeepChangesThatCannotBeSavedSaysSoAndLeavesTheFile) {
     for (const Case& c :
          {Case{"full disk", true, "No space left on device"}, Case{"lock held", false, "lock"}}) {
         SCOPED_TRACE(c.name);
+        theCraneParameters.txMax = 55.0;  // the change kept below is a change in every case
         std::unique_ptr<TroubledFolder> full;
         std::unique_ptr<QLockFile> lock;
         std::string path = path_;
@@ -433,6 +436,8 @@ TEST_F(ConfigDialog, KeepChangesThatCannotBeSavedSaysSoAndLeavesTheFile) {
             CHBConfig dialog;
             dialog.show();
             ClickBox(dialog.Control<QCheckBox>(1033));
+            SelectAll(Field(dialog, 1030));
+            QTest::keyClicks(Field(dialog, 1030), "56");
             dialog.accept();
         }
         SetCurrentSettingsStore(store_.get());

@@ -17,6 +17,7 @@
 
 #include <QLockFile>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "expected_parameters.h"
@@ -319,6 +320,13 @@ TEST_F(QSettingsStoreTest, MemoryStoreReadsBackAsTheSavedFileDoes) {
 
 enum class Trouble { kFullDisk, kReadOnlyFolder, kLockHeld };
 
+// Makes room on the full folder's file system, as an operator freeing space would.
+bool MakeRoom(const TroubledFolder& folder) {
+    std::string path = folder.Path("");
+    path.pop_back();
+    return ::mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT, "size=1m") == 0;
+}
+
 class QSettingsStoreCommitFails : public QSettingsStoreTest,
                                   public ::testing::WithParamInterface<Trouble> {};
 
@@ -346,8 +354,28 @@ TEST_P(QSettingsStoreCommitFails, LeavesTheFileAsItWasAndSaysWhy) {
     SaveCraneParameters(store);
     EXPECT_NE(store.Commit(), "");
     EXPECT_EQ(ReadFile(path), old);
-    // The values written stay in the store, for a later save.
+    // The process reads on what it wrote.
     EXPECT_EQ(store.GetString("Drives", "TXMAX", "d"), "55.");
+
+    // Once the trouble is over, another setting's commit writes that setting alone.
+    if (GetParam() == Trouble::kReadOnlyFolder)
+        return;
+    if (lock)
+        lock->unlock();
+    else
+        ASSERT_TRUE(MakeRoom(*troubled));
+    store.WriteString("Clock", "PACE", "2");
+    ASSERT_EQ(store.Commit(), "");
+    QSettingsStore paceAlone(WriteFile("pace-alone.ini", old));
+    paceAlone.WriteString("Clock", "PACE", "2");
+    ASSERT_EQ(paceAlone.Commit(), "");
+    EXPECT_EQ(ReadFile(path), ReadFile(paceAlone.FilePath()));
+    EXPECT_FALSE(ReadFile(path).contains("TXMAX=55.")) << ReadFile(path).toStdString();
+    EXPECT_EQ(store.GetString("Drives", "TXMAX", "d"), "55.");
+    // Written again, the failed value is saved.
+    store.WriteString("Drives", "TXMAX", "55.");
+    ASSERT_EQ(store.Commit(), "");
+    EXPECT_TRUE(ReadFile(path).contains("TXMAX=55.")) << ReadFile(path).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Troubles, QSettingsStoreCommitFails,
