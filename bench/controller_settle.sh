@@ -37,7 +37,9 @@ for setting in "${settings[@]}"; do
   [[ ${on:2:1} == y ]] && sway='{ "button": 3, "mode": 0 }'
   for hoist in "${lengths[@]}"; do
     file=$work/stop.json
+    # The band this measure has always used, whatever the exercise asks of a trainee.
     sed -e "s/\"hoist_m\": [0-9.]*/\"hoist_m\": $hoist/" \
+        -e "s/\"band_m\": [0-9.]*/\"band_m\": 0.05/" \
         -e "s/\"swing\": false/\"swing\": $swing/" \
         -e "s/\"skew\": false/\"skew\": $skew/" \
         -e "s/\"sway\": false/\"sway\": $sway/" "$exercise" > "$file"

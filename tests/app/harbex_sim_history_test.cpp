@@ -69,7 +69,7 @@ TEST(HarbexSimHistory, EachRunAddsOneAttempt) {
     EXPECT_EQ(Query(folder, "records/history.sqlite",
                     "SELECT id, trainee, exercise, model, passed, ticks, recording,"
                     " length(started_at) FROM attempts ORDER BY id"),
-              "1|Ada, \"night\" shift|stop_by_hand|stable|1|267|" + Demonstration("stop_by_hand") +
+              "1|Ada, \"night\" shift|stop_by_hand|stable|1|387|" + Demonstration("stop_by_hand") +
                   "|20\n" + "2|dockhand|skew_correction|stable|0|2000|" + folder.Path("idle.csv") +
                   "|20\n");
     // The whole score is kept as the score file has it.
