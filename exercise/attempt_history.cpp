@@ -7,9 +7,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
@@ -287,15 +291,30 @@ std::string NowUtc() {
     return std::string(text, length);
 }
 
+void CheckHistoryFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            throw HistoryError(OneLine(Quoted(path) + " is a folder, not a file"));
+        if (!S_ISREG(info.st_mode))
+            throw HistoryError(OneLine(Quoted(path) + " is not a regular file"));
+        return;
+    }
+    const int error = errno;
+    if (error == ENOENT && ::lstat(path.c_str(), &info) == 0)
+        throw HistoryError(OneLine(Quoted(path) + " is a link to nothing"));
+    if (error != ENOENT)
+        throw HistoryError(OneLine(Quoted(path) + " cannot be opened: " + std::strerror(error)));
+}
+
 AttemptHistory::AttemptHistory(const std::string& path) : path_(path) {
     static std::atomic<unsigned> connections{0};
     connection_ = "harbex-attempt-history-" + std::to_string(++connections);
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw HistoryError(OneLine(Quoted(path) + " cannot be opened: Qt's SQLite driver is not "
                                                   "installed (Debian package libqt6sql6-sqlite)"));
+    CheckHistoryFile(path);
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw HistoryError(OneLine(Quoted(path) + " is a folder, not a file"));
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty() && !std::filesystem::create_directories(folder, error) && error)
         throw HistoryError(

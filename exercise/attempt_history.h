@@ -53,6 +53,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Throws HistoryError (one line) unless path is a regular file (or a link to one) or names none
+// yet: SQLite takes a pipe or a device for a failing disk, and through a link to nothing it would
+// make the database wherever the link points.
+void CheckHistoryFile(const std::string& path);
+
 class AttemptHistory {
 public:
     // Opens (creating when missing, with its folder) the database at path. Throws HistoryError

@@ -1,14 +1,20 @@
 #include "exercise/exercise_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "params/crane_limits.h"
+#include "params/error_text.h"
 #include "params/number_text.h"
 
 namespace {
@@ -18,6 +24,8 @@ using nlohmann::json;
 constexpr double kLongestRun = 3600.0;  // s
 constexpr std::int32_t kLowestLevel = 1;
 constexpr std::int32_t kHighestLevel = 5;
+// Far deeper than the format's four levels; a file nested deeper is no exercise.
+constexpr std::size_t kDeepestNesting = 64;
 
 // Reads one JSON object's members, naming each by its JSON pointer in errors.
 class ObjectReader {
@@ -29,7 +37,7 @@ public:
     }
 
     [[noreturn]] void Fail(const std::string& pointer, const std::string& problem) const {
-        throw ExerciseError(m_file + ": " + pointer + ": " + problem);
+        throw ExerciseError(m_file, pointer, problem);
     }
 
     std::string PointerOf(const std::string& key) const { return m_pointer + "/" + key; }
@@ -64,10 +72,21 @@ public:
 
     std::int32_t Whole(const std::string& key, std::int32_t min, std::int32_t max) {
         const json& v = Member(key);
-        if (!v.is_number_integer() || v.get<std::int64_t>() < min || v.get<std::int64_t>() > max)
+        // An unsigned value beyond the signed range would wrap round when read as signed.
+        bool whole = false;
+        std::int64_t n = 0;
+        if (v.is_number_unsigned()) {
+            const std::uint64_t u = v.get<std::uint64_t>();
+            whole = u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+            n = whole ? static_cast<std::int64_t>(u) : 0;
+        } else if (v.is_number_integer()) {
+            whole = true;
+            n = v.get<std::int64_t>();
+        }
+        if (!whole || n < min || n > max)
             Fail(PointerOf(key), "expected a whole number from " + std::to_string(min) + " to " +
                                      std::to_string(max));
-        return static_cast<std::int32_t>(v.get<std::int64_t>());
+        return static_cast<std::int32_t>(n);
     }
 
     std::string Text(const std::string& key) {
@@ -98,7 +117,7 @@ public:
     void CheckNoOthers() const {
         for (const auto& [key, unused] : m_value.items()) {
             if (!m_read.count(key))
-                Fail(PointerOf(key), "unknown key");
+                Fail(PointerOf(Shown(key)), "unknown key");
         }
     }
 
@@ -154,7 +173,7 @@ ExerciseGoal ReadGoal(ObjectReader goal) {
         g.trolley = goal.WindowOf("trolley_m");
     } else {
         goal.Fail(goal.PointerOf("kind"),
-                  "expected \"stop_and_settle\" or \"reach\", not \"" + kind + "\"");
+                  "expected \"stop_and_settle\" or \"reach\", not \"" + Shown(kind) + "\"");
     }
     g.band = goal.Number("band_m", 0.001, 10.0);
     if (goal.Has("hoist_m"))
@@ -233,45 +252,194 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// nlohmann's message without its prefix and position, on one line.
-std::string ParseProblem(const json::parse_error& error) {
+// nlohmann's message without its prefix and position, on one line; the text it quotes from the
+// file ("last read: '...'") cut, as an unterminated string quotes the rest of the file.
+std::string ParseProblem(const json::exception& error) {
     std::string message = error.what();
     const std::size_t colon = message.find(": ");
     if (colon != std::string::npos)
         message = message.substr(colon + 2);
-    for (char& c : message) {
-        if (c == '\n' || c == '\r')
-            c = ' ';
+    const std::string lastRead = "last read: '";
+    const std::size_t token = message.find(lastRead);
+    if (token != std::string::npos) {
+        // The token ends the message, or is followed by what was expected.
+        const std::size_t from = token + lastRead.size();
+        std::size_t to = message.rfind("'; expected ");
+        if (to == std::string::npos || to < from)
+            to = message.back() == '\'' ? message.size() - 1 : std::string::npos;
+        if (to != std::string::npos && to >= from)
+            message = message.substr(0, from) +
+                      Shown(std::string_view(message).substr(from, to - from)) + message.substr(to);
     }
-    return message;
+    return OneLine(message);
+}
+
+// Where the parser gave up: nlohmann reports a number beyond a double's range without its place,
+// so the text is read again, to that error, by an event reader that keeps nothing.
+class ErrorLocator : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const json::exception&) override {
+        // The position is past the token that failed; the place named is its first character.
+        at_ = position >= lastToken.size() ? position - lastToken.size() : 0;
+        token_ = lastToken;
+        return false;
+    }
+
+    std::size_t At() const { return at_; }
+    const std::string& Token() const { return token_; }
+
+private:
+    std::size_t at_ = 0;
+    std::string token_;
+};
+
+// What no JSON reader is asked to take: a file larger than any exercise, a NUL byte (the JSON
+// reader would end the text there and ignore the rest), nesting far deeper than the format's.
+void CheckText(const std::string& text, const std::string& fileName) {
+    if (text.size() > kLargestExerciseFile)
+        throw ExerciseError(fileName, "",
+                            "more than " + std::to_string(kLargestExerciseFile >> 20) +
+                                " MB; that is no exercise file");
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        throw ExerciseError(fileName, LineAndColumn(text, nul),
+                            "a NUL byte; an exercise file is text");
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kDeepestNesting)
+                throw ExerciseError(fileName, LineAndColumn(text, i),
+                                    "nested deeper than " + std::to_string(kDeepestNesting) +
+                                        " arrays and objects");
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
+json ParseJson(const std::string& text, const std::string& fileName) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& error) {
+        // byte is one past the character that broke the parse.
+        const std::size_t at = error.byte > 0 ? error.byte - 1 : 0;
+        throw ExerciseError(fileName, LineAndColumn(text, at), ParseProblem(error));
+    } catch (const json::out_of_range& error) {
+        ErrorLocator locator;
+        json::sax_parse(text, &locator);
+        if (error.id == 406)
+            throw ExerciseError(fileName, LineAndColumn(text, locator.At()),
+                                "the number " + Shown(locator.Token()) +
+                                    " is beyond the range of numbers (about 1.8e308)");
+        throw ExerciseError(fileName, LineAndColumn(text, locator.At()), ParseProblem(error));
+    } catch (const json::exception& error) {
+        throw ExerciseError(fileName, "", ParseProblem(error));
+    }
+}
+
+// The title of a file that is JSON but no exercise, for a list that names it all the same.
+std::string TitleOf(const json& root) {
+    if (!root.is_object())
+        return {};
+    const auto title = root.find("title");
+    return title != root.end() && title->is_string() ? title->get<std::string>() : std::string();
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// The file's bytes, at most one more than kLargestExerciseFile; only a regular file is read, and a
+// FIFO is not waited for.
+std::string ReadBounded(const std::string& path) {
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (in < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            throw ExerciseError(path, "", "no such file");
+        throw ExerciseError(path, "", "cannot read the file: " + ErrnoText(error));
+    }
+    struct stat status {};
+    if (::fstat(in, &status) != 0) {
+        const int error = errno;
+        ::close(in);
+        throw ExerciseError(path, "", "cannot read the file: " + ErrnoText(error));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(in);
+        const char* what = S_ISDIR(status.st_mode)                              ? "a folder"
+                           : S_ISFIFO(status.st_mode)                           ? "a FIFO"
+                           : S_ISSOCK(status.st_mode)                           ? "a socket"
+                           : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
+                                                                                : "something";
+        throw ExerciseError(path, "", std::string(what) + ", not a file");
+    }
+    std::string text;
+    char buffer[65536];
+    while (text.size() <= kLargestExerciseFile) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(in);
+            throw ExerciseError(path, "", "cannot read the file: " + ErrnoText(error));
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(in);
+    return text;
 }
 
 }  // namespace
 
+ExerciseError::ExerciseError(const std::string& file, const std::string& place,
+                             const std::string& problem)
+    : std::runtime_error(file + ": " + (place.empty() ? problem : place + ": " + problem)),
+      reason_(place.empty() ? problem : place + ": " + problem) {}
+
 Exercise ParseExercise(const std::string& text, const std::string& fileName) {
-    json root;
+    CheckText(text, fileName);
+    const json root = ParseJson(text, fileName);
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& error) {
-        // byte is one past the character that broke the parse.
-        const std::size_t at = error.byte > 0 ? error.byte - 1 : 0;
-        throw ExerciseError(fileName + ": " + LineAndColumn(text, at) + ": " + ParseProblem(error));
+        return ReadExercise(root, fileName);
+    } catch (ExerciseError& error) {
+        error.SetTitle(TitleOf(root));
+        throw;
+    } catch (const json::exception& error) {
+        // Every value is checked before it is read; should one slip through, it is still this
+        // file's one line.
+        ExerciseError failure(fileName, "/", ParseProblem(error));
+        failure.SetTitle(TitleOf(root));
+        throw failure;
     }
-    return ReadExercise(root, fileName);
 }
 
 Exercise LoadExerciseFile(const std::string& path) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored))
-        throw ExerciseError(path + ": no such file");
-    if (std::filesystem::is_directory(path, ignored))
-        throw ExerciseError(path + ": a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ExerciseError(path + ": cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw ExerciseError(path + ": cannot read the file");
-    return ParseExercise(text.str(), path);
+    return ParseExercise(ReadBounded(path), path);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -160,7 +161,9 @@ Score ScoreRun(const Exercise& exercise, const std::vector<ScoreRow>& scoreRows)
             score.settle = *settledRow == *stopRow ? 0.0 : rows[*settledRow].time - stopTime;
     }
     const bool stopAndSettle = goal.kind == GoalKind::kStopAndSettle;
-    const std::size_t swingFrom = stopAndSettle && stopRow ? *stopRow : 0;
+    // After a runaway the stop may be one the runaway made: the swing is then that of every row
+    // before it.
+    const std::size_t swingFrom = stopAndSettle && stopRow && !diverged ? *stopRow : 0;
     for (std::size_t i = swingFrom; i < finiteRows; ++i)
         score.maxSwing = std::max(score.maxSwing, ResidualSwing(rows[i]));
 
@@ -226,7 +229,11 @@ Score ScoreRun(const Exercise& exercise, const std::vector<ScoreRow>& scoreRows)
     }
     if (diverged) {
         score.penalties.push_back({"diverged", *diverged});
-        score.reasons.push_back("the load's motion ran away at " + Figure(*diverged) + " s");
+        // First, as it makes the other figures moot; the final error has no value (null).
+        score.reasons.insert(score.reasons.begin(),
+                             "the load's motion ran away at " + Figure(*diverged) +
+                                 " s (the model diverged): the run scores no points");
+        score.finalPositionError = std::numeric_limits<double>::quiet_NaN();
     }
 
     score.passed = goalMet && score.penalties.empty() && !rows.empty();
@@ -237,7 +244,7 @@ Score ScoreRun(const Exercise& exercise, const std::vector<ScoreRow>& scoreRows)
     const ExerciseScoring& s = exercise.scoring;
     const double points = s.points - s.perSecond * score.time - s.perMetreSwing * score.maxSwing -
                           s.perPenalty * static_cast<double>(score.penalties.size());
-    score.points = taskDone && std::isfinite(points) ? std::max(0.0, points) : 0.0;
+    score.points = taskDone && !diverged && std::isfinite(points) ? std::max(0.0, points) : 0.0;
     return score;
 }
 

@@ -1,6 +1,5 @@
 #include "exercise_run.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,21 +13,6 @@
 #include "sim/crane_data.h"
 
 namespace {
-
-// Bad input must stop the run before anything is written: the score file is only tried here, and
-// written after the run.
-void ProbeWritable(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
-        throw InputError("--score: '" + path + "' is a folder, not a file");
-    const bool existed = std::filesystem::exists(path, ignored);
-    std::FILE* probe = std::fopen(path.c_str(), "ab");
-    if (!probe)
-        throw InputError("--score: cannot write file '" + path + "'");
-    std::fclose(probe);
-    if (!existed)
-        std::filesystem::remove(path, ignored);
-}
 
 // Who drove: --trainee, else the user's login name.
 std::string Trainee(const Options& options) {
@@ -59,9 +43,17 @@ ExerciseRun::ExerciseRun(const Options& options)
     if (!options.trainee.empty() && options.historyFile.empty())
         throw InputError("--trainee: needs --history");
     // Whether the database can be opened is only found out after the run, when the score file
-    // has been written: an attempt is never lost to a history that will not take it.
+    // has been written: an attempt is never lost to a history that will not take it. What kind
+    // of file it is can be told now.
     if (options.historyFile == "-")
         throw InputError("--history: standard output holds the final fields; give a file");
+    if (!options.historyFile.empty()) {
+        try {
+            CheckHistoryFile(options.historyFile);
+        } catch (const HistoryError& error) {
+            throw InputError(std::string("--history: ") + error.what());
+        }
+    }
     if (!options.exerciseFile.empty()) {
         try {
             m_exercise = LoadExerciseFile(options.exerciseFile);
@@ -72,8 +64,10 @@ ExerciseRun::ExerciseRun(const Options& options)
     if (!options.scoreFile.empty()) {
         if (options.scoreFile == "-")
             throw InputError("--score: standard output holds the final fields; give a file");
-        // main checks that no two files are one, by identity.
-        ProbeWritable(options.scoreFile);
+        // main checks that no two files are one, by identity. Bad input must stop the run before
+        // anything is written, and the score is written after the run: the file is not opened
+        // here, so that a pipe's reader waits for the score and nothing is made for a probe.
+        CheckWritableLater("--score", options.scoreFile);
     }
 }
 

@@ -37,6 +37,11 @@ private:
     std::string path_;
 };
 
+// Makes sure that Open can make or write the file later, without opening it now: a pipe's reader
+// would see the end of its input and a file not yet there would be made. A link to nothing is
+// written through, as Open does; a socket is refused. Raises InputError naming the option.
+void CheckWritableLater(const std::string& option, const std::string& path);
+
 // Writes text to standard output; raises WriteError naming it and the reason on failure.
 void WriteStandardOutput(const std::string& text);
 // Flushes standard output; raises WriteError as above.

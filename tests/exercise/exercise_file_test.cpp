@@ -1,7 +1,12 @@
 // Exercise files: the shipped ones load, a broken one is refused in one line that says where.
 #include "exercise/exercise_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -144,8 +149,131 @@ TEST(ExerciseFile, MalformedFilesAreRefusedWithFilePlaceAndProblem) {
     }
 }
 
-TEST(ExerciseFile, MissingFileIsRefused) {
-    EXPECT_THROW(LoadExerciseFile("/nonexistent/exercise.json"), ExerciseError);
+// What the JSON reader itself fails on (syntax, numbers beyond a double, bytes after the value,
+// nesting, size) is the same one line as the format's own errors, never the reader's exception.
+TEST(ExerciseFile, WhatTheJsonReaderRefusesIsOneLineWithThePlace) {
+    const std::string longKey(100000, 'k');
+    const std::vector<Malformed> cases = {
+        {"a number beyond a double", Replaced("\"hoist_m\": 34.5", "\"hoist_m\": 1e400"),
+         "x.json: line 6, column 33: the number 1e400 is beyond the range of numbers (about "
+         "1.8e308)"},
+        {"beyond a double, negative", Replaced("\"cg_z_m\": 0.5", "\"cg_z_m\": -2e308"),
+         "x.json: line 6, column 72: the number -2e308 is beyond the range of numbers (about "
+         "1.8e308)"},
+        {"a whole number of 400 digits", "{\"level\": 1" + std::string(400, '0') + "}",
+         "x.json: line 1, column 11: the number 1" + std::string(59, '0') +
+             "... (401 bytes) is beyond the range of numbers (about 1.8e308)"},
+        {"a whole number past 64 bits",
+         Replaced("\"harbex_exercise\": 1", "\"harbex_exercise\": 18446744073709551617"),
+         "x.json: /harbex_exercise: expected a whole number from 1 to 1000000"},
+        {"past the signed 64 bits",
+         Replaced("\"harbex_exercise\": 1", "\"harbex_exercise\": 18446744073709551615"),
+         "x.json: /harbex_exercise: expected a whole number from 1 to 1000000"},
+        {"a NUL after the JSON", std::string(kValid) + std::string("\0{}", 3),
+         "x.json: line 12, column 2: a NUL byte; an exercise file is text"},
+        {"a NUL in a string", Replaced("\"T\"", std::string("\"T\0\"", 4)),
+         "x.json: line 3, column 14: a NUL byte; an exercise file is text"},
+        {"text after the JSON", std::string(kValid) + " {}",
+         "x.json: line 12, column 3: syntax error while parsing value - unexpected '{'; expected "
+         "end of input"},
+        {"nested far too deep",
+         "{\"title\": " + std::string(10000, '[') + std::string(10000, ']') + "}",
+         "x.json: line 1, column 74: nested deeper than 64 arrays and objects"},
+        {"brackets in strings do not nest", "{\"title\": \"" + std::string(100, '[') + "\", 1}",
+         "x.json: line 1, column 115: syntax error while parsing object key - unexpected number "
+         "literal; expected string literal"},
+        {"more than 1 MB", "{\"title\": \"" + std::string(kLargestExerciseFile, 't') + "\"}",
+         "x.json: more than 1 MB; that is no exercise file"},
+        {"a long unknown key",
+         Replaced("\"title\": \"T\",", "\"" + longKey + "\": 1, \"title\": \"T\","),
+         "x.json: /" + std::string(60, 'k') + "... (100000 bytes): unknown key"},
+        {"a key with a terminal escape",
+         Replaced("\"title\": \"T\",", "\"title\": \"T\", \"\\u001b[2J\": 1,"),
+         "x.json: /\\x1b[2J: unknown key"},
+        {"an unterminated long string", "{\"title\": \"" + std::string(5000, 'a'),
+         "x.json: line 1, column 5012: syntax error while parsing value - invalid string: missing "
+         "closing quote; last read: '\"" +
+             std::string(59, 'a') + "... (5001 bytes)'"},
+        {"a long token before what was expected", "{\"" + std::string(100, 'k') + "\"x: 1}",
+         "x.json: line 1, column 104: syntax error while parsing object separator - invalid "
+         "literal; last read: '\"" +
+             std::string(59, 'k') + "... (103 bytes)'; expected ':'"},
+        {"a long goal kind", Replaced("\"stop_and_settle\"", "\"" + longKey + "\""),
+         "x.json: /goal/kind: expected \"stop_and_settle\" or \"reach\", not \"" +
+             std::string(60, 'k') + "... (100000 bytes)\""},
+        {"invalid UTF-8", Replaced("\"T\"", "\"\xff\""),
+         "x.json: line 3, column 13: syntax error while parsing value - invalid string: ill-formed "
+         "UTF-8 byte; last read: '\"\xff'"},
+    };
+    for (const Malformed& c : cases) {
+        try {
+            ParseExercise(c.text, "x.json");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const ExerciseError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << c.what;
+            EXPECT_EQ("x.json: " + error.Reason(), c.message) << c.what;
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << c.what << ": " << error.what();
+        }
+    }
+}
+
+// A list of exercises names a file that is JSON but no exercise by its title, where it has one.
+TEST(ExerciseFile, ARefusedFileKeepsItsTitle) {
+    const struct {
+        std::string text;
+        std::string title;
+    } cases[] = {
+        {Replaced("\"hoist_m\": 34.5", "\"hoist_m\": 5"), "T"},
+        {Replaced("\"title\": \"T\"", "\"title\": 7"), ""},
+        {Replaced("\"hoist_m\": 34.5", "\"hoist_m\": 1e400"), ""},
+        {"[\"title\"]", ""},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseExercise(c.text, "x.json");
+            ADD_FAILURE() << c.text << ": accepted";
+        } catch (const ExerciseError& error) {
+            EXPECT_EQ(error.Title(), c.title) << c.text;
+        }
+    }
+}
+
+// Only a regular file is read, and only so far: a FIFO is not waited for, a device not read to
+// its end. The line names the file and what it is.
+TEST(ExerciseFile, OnlyARegularFileOfAtMostAMegabyteIsRead) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("exercise-file-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = (folder / "large.json").string();
+    std::ofstream(large, std::ios::binary) << std::string(kLargestExerciseFile + 1, ' ');
+    const std::string atTheLimit = (folder / "limit.json").string();
+    std::ofstream(atTheLimit, std::ios::binary)
+        << std::string(kValid) << std::string(kLargestExerciseFile - std::strlen(kValid), ' ');
+    const std::string folderName = folder.string();
+    const struct {
+        std::string path;
+        std::string message;  // empty: it is read
+    } cases[] = {
+        {"/nonexistent/exercise.json", "/nonexistent/exercise.json: no such file"},
+        {folderName, folderName + ": a folder, not a file"},
+        {fifo, fifo + ": a FIFO, not a file"},
+        {"/dev/zero", "/dev/zero: a device, not a file"},
+        {"/dev/null", "/dev/null: a device, not a file"},
+        {large, large + ": more than 1 MB; that is no exercise file"},
+        {atTheLimit, ""},
+    };
+    for (const auto& c : cases) {
+        try {
+            LoadExerciseFile(c.path);
+            EXPECT_TRUE(c.message.empty()) << c.path << ": accepted";
+        } catch (const ExerciseError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << c.path;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ExerciseFile, EveryShippedExerciseLoads) {

@@ -178,6 +178,65 @@ TEST(ScoreRun, DriveLimitsAndARunawayArePenalised) {
     EXPECT_FALSE(s.passed);
 }
 
+// A run whose load's motion ran away scores nothing, says so first, and shows only what it had
+// before: the largest swing of the finite rows (from the start, as the stop may be the runaway's),
+// no final error (null in the JSON).
+TEST(ScoreRun, ARunawayScoresNothingAndSaysSo) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Exercise reach = StopExercise();
+    reach.goal.kind = GoalKind::kReach;
+    reach.goal.trolley = Window{39.0, 41.0};
+    struct Case {
+        const char* what;
+        const Exercise& exercise;
+        std::vector<double> speeds;
+        std::vector<double> swings;  // a row of NaN or infinity is where it ran away
+        double maxSwing;
+        const char* firstReason;
+    };
+    const Case cases[] = {
+        // Travelled and stopped, then ran away: before the fix 75 points for a swing of 1e-7 m.
+        {"after the stop",
+         StopExercise(),
+         {-0.3, -0.3},
+         {0.4, 0.3, 1e-7, kNaN, kNaN},
+         0.4,
+         "the load's motion ran away at 0.24 s (the model diverged): the run scores no points"},
+        {"while travelling",
+         StopExercise(),
+         {-0.3, -0.3, -0.3},
+         {0.2, kInf, kNaN, kNaN},
+         0.2,
+         "the load's motion ran away at 0.12 s (the model diverged): the run scores no points"},
+        {"at the first tick",
+         StopExercise(),
+         {-0.3},
+         {kNaN, kNaN},
+         0.0,
+         "the load's motion ran away at 0.06 s (the model diverged): the run scores no points"},
+        {"a reach on target",
+         reach,
+         {-0.3},
+         {0.01, 0.0, -kInf},
+         0.01,
+         "the load's motion ran away at 0.18 s (the model diverged): the run scores no points"},
+    };
+    for (const Case& c : cases) {
+        const Score s = ScoreRun(c.exercise, TrolleyRun(40.0, c.speeds, c.swings));
+        EXPECT_FALSE(s.passed) << c.what;
+        EXPECT_EQ(s.points, 0.0) << c.what;
+        EXPECT_NEAR(s.maxSwing, c.maxSwing, 1e-12) << c.what;
+        ASSERT_FALSE(s.reasons.empty()) << c.what;
+        EXPECT_EQ(s.reasons.front(), c.firstReason) << c.what;
+        ASSERT_FALSE(s.penalties.empty()) << c.what;
+        EXPECT_EQ(s.penalties.back().reason, "diverged") << c.what;
+        const std::string json = ScoreJson(s);
+        EXPECT_NE(json.find("\"final_position_error_m\": null,"), std::string::npos) << json;
+        EXPECT_NE(json.find("\"points\": 0.0,"), std::string::npos) << json;
+    }
+}
+
 TEST(ScoreRun, ReachNeedsTheWindowsToHoldToTheEnd) {
     Exercise e = StopExercise();
     e.goal.kind = GoalKind::kReach;

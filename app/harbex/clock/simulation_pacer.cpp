@@ -1,7 +1,11 @@
 #include "clock/simulation_pacer.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +20,15 @@
 namespace {
 
 const QString kPausedSuffix = QStringLiteral(" paused");
+
+// Space presses a focused button (or opens a focused list) rather than pausing; the other clock
+// keys mean nothing to such widgets, and text fields take every key they type themselves.
+bool TakesKeyItself(QObject* focus, const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Space || key.modifiers() != Qt::NoModifier)
+        return false;
+    return qobject_cast<QAbstractButton*>(focus) || qobject_cast<QComboBox*>(focus) ||
+           qobject_cast<QAbstractItemView*>(focus);
+}
 
 }  // namespace
 
@@ -41,6 +54,8 @@ CSimulationPacer::CSimulationPacer(QWidget* window, std::function<void()> tick,
 CSimulationPacer::~CSimulationPacer() {
     if (m_scene)
         m_scene->removeEventFilter(this);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
 }
 
 void CSimulationPacer::BuildPanel(QWidget* window) {
@@ -85,6 +100,10 @@ void CSimulationPacer::BindKeys(QWidget* window) {
     bind(kStepKey, [this] { Step(); });
     bind(kSlowerKey, [this] { ChoosePace(NeighbourPace(CurrentPace(), -1)); });
     bind(kFasterKey, [this] { ChoosePace(NeighbourPace(CurrentPace(), +1)); });
+    // Every shortcut is first offered to the focused widget: watch that offer, so that a widget
+    // which takes the key itself keeps it.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 void CSimulationPacer::WatchFrames(QWidget* scene) {
@@ -96,6 +115,12 @@ void CSimulationPacer::WatchFrames(QWidget* scene) {
 }
 
 bool CSimulationPacer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        TakesKeyItself(watched, *static_cast<QKeyEvent*>(event))) {
+        // Accepted, the key goes to the widget as a key press instead of to the shortcut.
+        event->accept();
+        return true;
+    }
     // The 3-D view draws a frame in each of its paint events.
     if (watched == m_scene && event->type() == QEvent::Paint) {
         ++m_frames;

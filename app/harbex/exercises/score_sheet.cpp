@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "params/number_text.h"
+#include "window/question_box.h"
 
 namespace {
 
@@ -16,6 +17,13 @@ QString Fixed(double value, int decimals) {
 }
 
 }  // namespace
+
+QString RecordingPathBeside(const QString& scorePath) {
+    QString path = scorePath;
+    if (path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+        path.chop(5);
+    return path + QStringLiteral(".csv");
+}
 
 QString ScoreSheetText(const Exercise& exercise, const Score& score) {
     QString text;
@@ -118,9 +126,17 @@ CScoreSheet::CScoreSheet(QWidget* parent, const Exercise& exercise, const Score&
 }
 
 bool CScoreSheet::AskSave() {
+    // The question below asks for the score and its recording alike.
     const QString path = QFileDialog::getSaveFileName(this, tr("Save the score"), m_suggestedPath,
-                                                      tr("Score (*.json)"));
-    if (path.isEmpty())
+                                                      tr("Score (*.json)"), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    return !path.isEmpty() && SaveTo(path);
+}
+
+bool CScoreSheet::SaveTo(const QString& path) {
+    if (!MayWriteFiles(this, tr("Save the score").toStdString(),
+                       {{"the score", path.toStdString(), true},
+                        {"the score's recording", RecordingPathBeside(path).toStdString(), true}}))
         return false;
     const QString error = m_save(path);
     if (!error.isEmpty()) {

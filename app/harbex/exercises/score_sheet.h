@@ -34,6 +34,9 @@ public:
 
     // Asks where, then saves; false when cancelled or failed (the failure is shown).
     bool AskSave();
+    // Saves at the score file's path: refused when the score or its recording is a file the run
+    // reads or writes, asked before either replaces a file; false when not saved.
+    bool SaveTo(const QString& scorePath);
     // The sheet's text as shown (tests, screenshots).
     QString SheetText() const;
     // Under the figures: where the attempt was kept, or why it was not (in red).
@@ -52,6 +55,9 @@ private:
     SaveFiles m_save;
     ReplayCommand m_replay;
 };
+
+// Where the run's recording goes beside a saved score: NAME.csv beside NAME.json.
+QString RecordingPathBeside(const QString& scorePath);
 
 // The score in words, one line per item with what the exercise allows, as the sheet shows it.
 QString ScoreSheetText(const Exercise& exercise, const Score& score);

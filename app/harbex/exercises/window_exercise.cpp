@@ -21,6 +21,7 @@
 #include <limits>
 #include <vector>
 
+#include "cli/shell_word.h"
 #include "config_ui/dialog_builder.h"
 #include "driving/drive_input.h"
 #include "driving/tick_input.h"
@@ -38,9 +39,11 @@
 #include "input/commands_format.h"
 #include "params/atomic_save.h"
 #include "params/crane_limits.h"
+#include "params/error_text.h"
 #include "params/setting_keys.h"
 #include "sim/crane_data.h"
 #include "window/main_window_parts.h"
+#include "window/run_files.h"
 
 namespace {
 
@@ -54,13 +57,6 @@ void CopyControllers(const CraneParameters& from, CraneParameters& to) {
     to.swayMode = from.swayMode;
 }
 
-QString RecordingPathFor(const QString& scorePath) {
-    QString path = scorePath;
-    if (path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
-        path.chop(5);
-    return path + QStringLiteral(".csv");
-}
-
 // Where the replay writes its score: NAME-again.json beside NAME.json, so the saved one stays.
 QString AgainPathFor(const QString& scorePath) {
     QString path = scorePath;
@@ -69,11 +65,22 @@ QString AgainPathFor(const QString& scorePath) {
     return path + QStringLiteral("-again.json");
 }
 
-// A word for a POSIX shell: in single quotes, a single quote in it as '\''.
-QString ShellWord(const QString& text) {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+// A file name as one word of the shell command the sheet shows.
+QString ShellWord(const QString& path) {
+    return QString::fromStdString(ShellWordForPath(path.toStdString()));
+}
+
+// A file's text as a menu line shows it: one line, at most kMenuTextLength characters, an & an
+// & and not a shortcut's mark.
+QString MenuText(QString text) {
+    constexpr qsizetype kMenuTextLength = 60;
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    if (text.size() > kMenuTextLength)
+        text = text.left(kMenuTextLength - 3) + QStringLiteral("...");
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 std::string WriteWhole(const std::string& path, const std::string& text) {
@@ -172,7 +179,7 @@ void CWindowExercise::FillMenu() {
     const QDir folder(ExerciseFolder());
     const QStringList files =
         folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
-    // By level, then title; a file that is not an exercise after them all, by its name.
+    // By level, then title; a file that is not an exercise after them all, by its title or name.
     struct Entry {
         QString name;
         QString title;
@@ -186,8 +193,15 @@ void CWindowExercise::FillMenu() {
             const Exercise exercise = LoadExerciseFile(folder.absoluteFilePath(name).toStdString());
             entry.title = QString::fromStdString(exercise.title);
             entry.level = exercise.level;
-        } catch (const ExerciseError&) {
-            entry.title += tr(" (not an exercise)");
+        } catch (const ExerciseError& error) {
+            // Named by its title when it has one; the reason cut to what a menu line holds (the
+            // whole line shows when it is chosen).
+            if (!error.Title().empty())
+                entry.title = MenuText(QString::fromStdString(error.Title()));
+            entry.title +=
+                tr(" (not an exercise: %1)").arg(MenuText(QString::fromStdString(error.Reason())));
+        } catch (const std::exception&) {
+            entry.title += tr(" (not an exercise: cannot be read)");
         }
         entries.push_back(entry);
     }
@@ -239,7 +253,7 @@ bool CWindowExercise::Choose(const QString& path) {
         exercise = LoadExerciseFile(path.toStdString());
     } catch (const ExerciseError& error) {
         QMessageBox::warning(&m_window, tr("Exercise not read"),
-                             QString::fromStdString(error.what()));
+                             QString::fromStdString(OneLine(error.what())));
         return false;
     }
     Start(exercise, path);
@@ -281,7 +295,7 @@ bool CWindowExercise::ShowMe() {
         demo = std::make_unique<CDemonstration>(path, atStart);
     } catch (const std::exception& error) {
         QMessageBox::warning(&m_window, tr("Demonstration not read"),
-                             QString::fromStdString(error.what()));
+                             QString::fromStdString(OneLine(error.what())));
         return false;
     }
     Start(*m_exercise, m_path, std::move(demo));
@@ -460,13 +474,25 @@ void CWindowExercise::Finish() {
 QString CWindowExercise::SaveResult(const QString& scorePath) const {
     if (!m_scorer || !m_scorer->Finished())
         return tr("The exercise has not ended yet.");
+    // Neither file may be one the run reads or writes (its --record, the world, ...), nor the
+    // exercise being scored or its demonstration, wherever they were opened from.
+    const QString recordingPath = RecordingPathBeside(scorePath);
+    FilesInUse read = theFilesInUse;
+    read.Add("the exercise", m_path.toStdString(), false);
+    read.Add("the demonstration", CDemonstration::PathFor(m_path).toStdString(), false);
+    if (const std::string refusal =
+            read.Refusal({{"the score", scorePath.toStdString(), true},
+                          {"the score's recording", recordingPath.toStdString(), true}});
+        !refusal.empty())
+        return QString::fromStdString(OneLine(refusal));
     const std::string scoreWhy = WriteWhole(scorePath.toStdString(), m_scorer->ResultJson());
     if (!scoreWhy.empty())
-        return tr("%1 not saved: %2").arg(scorePath, QString::fromStdString(scoreWhy));
-    const QString recordingPath = RecordingPathFor(scorePath);
+        return QString::fromStdString(
+            OneLine(Quoted(scorePath.toStdString()) + " not saved: " + scoreWhy));
     const std::string recordingWhy = WriteWhole(recordingPath.toStdString(), m_recording);
     if (!recordingWhy.empty())
-        return tr("%1 not saved: %2").arg(recordingPath, QString::fromStdString(recordingWhy));
+        return QString::fromStdString(
+            OneLine(Quoted(recordingPath.toStdString()) + " not saved: " + recordingWhy));
     return QString();
 }
 
@@ -480,7 +506,7 @@ ScoreReplay CWindowExercise::ReplayCommand(const QString& scorePath) const {
         ticks = QStringLiteral(" --ticks %1").arg(m_scorer->Ticks());
     replay.command =
         QStringLiteral("harbex-sim --defaults --exercise %1 --commands %2 --score %3%4%5")
-            .arg(ShellWord(m_path), ShellWord(RecordingPathFor(scorePath)), ShellWord(again),
+            .arg(ShellWord(m_path), ShellWord(RecordingPathBeside(scorePath)), ShellWord(again),
                  m_slowDown ? QStringLiteral(" --slow-down-zones") : QString(), ticks);
     replay.comparison = QStringLiteral("cmp %1 %2").arg(ShellWord(scorePath), ShellWord(again));
     return replay;

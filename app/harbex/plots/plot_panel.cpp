@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "params/error_text.h"
+
 namespace {
 
 struct QuantityInfo {
@@ -289,18 +291,34 @@ bool CPlotPanel::SaveCsv(const QString& path) const {
            file.flush();
 }
 
+namespace {
+
+// A chosen file's name as a message shows it: control characters escaped, a long one cut.
+QString ShownPath(const QString& path) { return QString::fromStdString(Shown(path.toStdString())); }
+
+}  // namespace
+
+QString CPlotPanel::AskSavePath(const QString& caption, const QString& name,
+                                const QString& filter) {
+    const QString path = QFileDialog::getSaveFileName(
+        this, caption, name, filter, nullptr,
+        m_saveCheck ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options());
+    if (path.isEmpty() || (m_saveCheck && !m_saveCheck(this, path)))
+        return QString();
+    return path;
+}
+
 void CPlotPanel::AskSavePng() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save the plots as a picture"),
-                                                      QStringLiteral("harbex-plots.png"),
-                                                      tr("PNG pictures (*.png)"));
+    const QString path =
+        AskSavePath(tr("Save the plots as a picture"), QStringLiteral("harbex-plots.png"),
+                    tr("PNG pictures (*.png)"));
     if (!path.isEmpty() && !SavePng(path))
-        QMessageBox::warning(this, tr("Plots"), tr("Could not write %1").arg(path));
+        QMessageBox::warning(this, tr("Plots"), tr("Could not write %1").arg(ShownPath(path)));
 }
 
 void CPlotPanel::AskSaveCsv() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save the plotted rows"),
+    const QString path = AskSavePath(tr("Save the plotted rows"),
                                      QStringLiteral("harbex-plots.csv"), tr("CSV files (*.csv)"));
     if (!path.isEmpty() && !SaveCsv(path))
-        QMessageBox::warning(this, tr("Plots"), tr("Could not write %1").arg(path));
+        QMessageBox::warning(this, tr("Plots"), tr("Could not write %1").arg(ShownPath(path)));
 }

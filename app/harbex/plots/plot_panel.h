@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "sim/trace_row.h"
@@ -66,6 +67,11 @@ public:
     // The panel as a picture, and the plotted rows in the trace's CSV form.
     bool SavePng(const QString& path);
     bool SaveCsv(const QString& path) const;
+    // Before a save the operator chose: whether the file may be written (the window's check asks
+    // before replacing a file and refuses one its run reads or writes). Without one, the file
+    // dialog asks before replacing.
+    using SaveCheck = std::function<bool(QWidget* parent, const QString& path)>;
+    void SetSaveCheck(SaveCheck check) { m_saveCheck = std::move(check); }
 
 public slots:
     // Ask the operator where to save, then save.
@@ -90,4 +96,7 @@ private:
     int m_redraws = 0;
     QTimer* m_frameTimer = nullptr;
     QDoubleSpinBox* m_windowBox = nullptr;
+    SaveCheck m_saveCheck;
+
+    QString AskSavePath(const QString& caption, const QString& name, const QString& filter);
 };

@@ -1,5 +1,6 @@
 #include "window/harbex_dlg.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -72,6 +73,13 @@ CHarbexDlg::CHarbexDlg(JoystickDevice& joystickDevice, SceneControlFactory makeS
     m_loop->AddObserver(m_exercise);
     m_loop->AddObserver(m_sideColumn);
     m_loop->AddObserver(this);
+    // A focused button takes Space (it presses it), so a click leaves the keyboard where it was,
+    // with the view or a read-out, where Space and the clock's other keys act; Tab still reaches
+    // every button.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->focusPolicy() == Qt::StrongFocus)
+            button->setFocusPolicy(Qt::TabFocus);
+    }
 }
 
 CHarbexDlg::~CHarbexDlg() {
@@ -156,6 +164,14 @@ void CHarbexDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
     // Without a scene the simulator still runs, so the result is not looked at.
     theSceneManager.Initialize(m_sceneControl.site, "./hbx.wrl");
+    // The keyboard starts in the view (or the time read-out when the view takes none), not on
+    // the first button, which Space would press.
+    if (m_sceneControl.widget)
+        m_sceneControl.widget->setFocus(Qt::OtherFocusReason);
+    if (!focusWidget() || qobject_cast<QAbstractButton*>(focusWidget())) {
+        if (QLineEdit* time = Field(kSimulationTime))
+            time->setFocus(Qt::OtherFocusReason);
+    }
     m_pacer->Start();
     if (QLineEdit* cgZ = Field(kLoadCgZ))
         cgZ->setText(QString::fromLatin1(kDefaultCgZText));

@@ -2,12 +2,18 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/input_error.h"
 #include "exercise/exercise_file.h"
 #include "exercise/start_pose.h"
+#include "params/error_text.h"
+#include "scene/browser/shader_cache.h"
+#include "scene/browser/vrml_browser_widget.h"
 #include "window/harbex_app.h"
 #include "window/run_files.h"
 #include "window/scene_control.h"
@@ -35,16 +41,26 @@ std::vector<std::string> OwnArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // The command line and its files are checked before anything shows, so that no display is
-    // needed to hear what is wrong: a recording that cannot be read runs nothing.
+    // needed to hear what is wrong: a recording that cannot be read runs nothing. Each line is
+    // made one line, cut when long, as harbex-sim's are.
+    const auto refuse = [](const std::string& what) {
+        std::cerr << "harbex: " << OneLine(what) << "\n";
+        return 2;
+    };
     std::string error;
     theApp.m_options = ParseWindowOptions(OwnArguments(argc, argv), &error);
-    if (!error.empty()) {
-        std::cerr << "harbex: " << error << " (see --help)\n";
-        return 2;
-    }
+    if (!error.empty())
+        return refuse(error + " (see --help)");
     if (theApp.m_options.help) {
         std::cout << WindowOptionsHelp();
         return std::cout.flush() ? 0 : 2;
+    }
+    // No file the run writes may be one it reads or another it writes, before any is opened.
+    try {
+        theFilesInUse = FilesOfRun(theApp.m_options, FindRunPlaces(ProgramResourceFolder()));
+        theFilesInUse.CheckApart();
+    } catch (const InputError& clash) {
+        return refuse(clash.what());
     }
     // An exercise that cannot be read is refused here, with its one line; a recording to replay
     // then starts from its load texts.
@@ -55,15 +71,13 @@ int main(int argc, char** argv) {
             atStart.massText = FieldText(exercise.start.loadMass);
             atStart.cgZText = FieldText(exercise.start.cgZ);
         } catch (const ExerciseError& failure) {
-            std::cerr << "harbex: --exercise: " << failure.what() << "\n";
-            return 2;
+            return refuse(std::string("--exercise: ") + failure.what());
         }
     }
     try {
         theApp.m_runFiles = OpenRunFiles(theApp.m_options, atStart);
     } catch (const RunOptionError& failure) {
-        std::cerr << "harbex: " << failure.what() << "\n";
-        return 2;
+        return refuse(failure.what());
     }
 
     // Coin draws with legacy OpenGL: the default surface format must be set before the
@@ -75,11 +89,22 @@ int main(int argc, char** argv) {
     // user is kept.
     if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
         qputenv("LP_NUM_THREADS", "2");
+    // Mesa's shader cache on a full or unwritable file system ends the program with SIGBUS.
+    vrmlview::TurnShaderCacheOffIfUnwritable();
     QApplication application(argc, argv);
     // The application object takes the desktop's locale for the C library; numbers here never
     // go through it, but keep it the C locale anyway.
     std::setlocale(LC_NUMERIC, "C");
 
+    // A world still being read when the window closes is left to its thread (settings and run
+    // files are saved by then): the program ends at once, without Coin's clean-up.
+    VrmlBrowserWidget::LeaveReadsBehindWhenClosed();
     theApp.InitInstance();
+    if (VrmlBrowserWidget::ReadWasLeftBehind()) {
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        std::quick_exit(0);
+    }
     return 0;
 }

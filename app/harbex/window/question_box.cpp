@@ -4,6 +4,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <filesystem>
+
+#include "params/error_text.h"
+#include "window/run_files.h"
+
 namespace {
 
 // Swallows Esc before the box would take it as No.
@@ -28,6 +33,36 @@ bool AskYesOrNo(const std::string& text, const std::string& caption, QWidget* pa
     box.setDefaultButton(QMessageBox::Yes);
     IgnoreEscape filter(&box);
     box.installEventFilter(&filter);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+bool MayWriteFiles(QWidget* parent, const std::string& caption,
+                   const std::vector<NamedFile>& files) {
+    const QString title = QString::fromStdString(caption);
+    if (const std::string refusal = theFilesInUse.Refusal(files); !refusal.empty()) {
+        QMessageBox::warning(
+            parent, title,
+            QObject::tr("%1; nothing was saved.").arg(QString::fromStdString(OneLine(refusal))));
+        return false;
+    }
+    std::string existing;
+    int count = 0;
+    for (const NamedFile& file : files) {
+        std::error_code ignored;
+        if (std::filesystem::exists(std::filesystem::symlink_status(file.path, ignored))) {
+            existing += "\n" + Shown(file.path);
+            ++count;
+        }
+    }
+    if (count == 0)
+        return true;
+    const QString question = count == 1 ? QObject::tr("This file exists; replace it?")
+                                        : QObject::tr("These files exist; replace them?");
+    QMessageBox box(QMessageBox::Question, title, question + QString::fromStdString(existing),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setObjectName(QStringLiteral("replaceQuestion"));
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }

@@ -27,6 +27,7 @@
 #include "sim/crane_data.h"
 #include "sim/readouts.h"
 #include "sim/trace_row.h"
+#include "window/question_box.h"
 
 namespace {
 
@@ -84,6 +85,10 @@ CSideColumn::CSideColumn(TemplateDialog& window, QWidget* scene, std::function<v
 
     m_plots = new CPlotPanel(&m_window);
     m_plots->hide();
+    m_plots->SetSaveCheck([](QWidget* parent, const QString& path) {
+        return MayWriteFiles(parent, tr("Plots").toStdString(),
+                             {{"the plots' file", path.toStdString(), true}});
+    });
     const auto settings = UserSettings();
     m_plots->SetWindowSeconds(
         TextToNumber(settings->value(QLatin1String(kPlotWindowKey), QStringLiteral("60"))
