@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -101,6 +102,21 @@ TEST(TrainingRound, NotchedKeysScoreKeepAndShowTheAttempt) {
     EXPECT_EQ(history->Table()->item(0, 2)->text(), QStringLiteral("stop_by_hand"));
     EXPECT_FALSE(history->Chart()->series().isEmpty());
     Screenshot(history, QStringLiteral("training-history.png"));
+    // Export CSV: the attempts shown, never over the database they came from.
+    const QString csv = QDir(data.path()).filePath(QStringLiteral("attempts.csv"));
+    EXPECT_TRUE(history->ExportCsv(csv).isEmpty());
+    QFile exported(csv);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll().toStdString(), AttemptsCsv(kept));
+    const QByteArray before = [&] {
+        QFile db(QString::fromStdString(database));
+        db.open(QIODevice::ReadOnly);
+        return db.readAll();
+    }();
+    EXPECT_FALSE(history->ExportCsv(QString::fromStdString(database)).isEmpty());
+    QFile db(QString::fromStdString(database));
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    EXPECT_EQ(db.readAll(), before);
 
     // Help opens the operator's manual.
     auto* help = qobject_cast<QPushButton*>(t.window->ControlWidget(MainWindowIds::kHelp));

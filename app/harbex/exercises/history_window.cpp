@@ -25,7 +25,10 @@
 #include <cmath>
 #include <map>
 
+#include "cli/file_identity.h"
+#include "cli/input_error.h"
 #include "params/number_text.h"
+#include "window/question_box.h"
 
 namespace {
 
@@ -282,6 +285,13 @@ void CHistoryWindow::FillChart() {
 }
 
 QString CHistoryWindow::ExportCsv(const QString& path) const {
+    // Never over the database it was read from.
+    try {
+        CheckDistinctFiles({{"the history of attempts", m_path, false},
+                            {"the attempts' CSV", path.toStdString(), true}});
+    } catch (const InputError& error) {
+        return QString::fromStdString(error.what());
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return tr("%1: %2").arg(path, file.errorString());

@@ -29,7 +29,7 @@ public:
     void Reload();
     // Chooses the filters (empty: all) and reloads.
     void Filter(const QString& exercise, const QString& trainee);
-    // Writes the attempts shown as CSV; empty or what went wrong.
+    // Writes the attempts shown as CSV, never over the database; empty or what went wrong.
     QString ExportCsv(const QString& path) const;
 
     const std::vector<AttemptRecord>& Shown() const { return m_shown; }
