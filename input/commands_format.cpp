@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 
 #include "params/crane_limits.h"
@@ -164,6 +166,26 @@ std::vector<SettingAssignment> ParseSettings(const std::string& text, const Sett
 }
 
 }  // namespace
+
+std::string ReadCommandsText(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw CommandsReadError("is a folder, not a file");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw CommandsReadError("cannot be read");
+    std::string text;
+    char block[1 << 16];
+    while (file.read(block, sizeof block) || file.gcount() > 0) {
+        text.append(block, static_cast<std::size_t>(file.gcount()));
+        if (text.size() > kLargestCommandsFile)
+            throw CommandsReadError("holds more than " +
+                                    std::to_string(kLargestCommandsFile >> 20) + " MB");
+    }
+    if (file.bad())
+        throw CommandsReadError("cannot be read");
+    return text;
+}
 
 Commands ParseCommands(std::istream& in, const OperatorInput& atStart, const SettingCheck& check) {
     Commands commands;

@@ -39,6 +39,20 @@ public:
     long line;
 };
 
+// The most bytes a commands file or recording may hold: a million ticks of changes and more.
+constexpr std::size_t kLargestCommandsFile = 64u << 20;
+
+// A commands file or recording that cannot be read: what is wrong, without the file's name ("is
+// a folder, not a file", "cannot read the file", "holds more than 64 MB").
+class CommandsReadError : public std::runtime_error {
+public:
+    explicit CommandsReadError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// The bytes of a commands file or recording, read with that bound, so that a device or a file
+// that never ends stops there; raises CommandsReadError.
+std::string ReadCommandsText(const std::string& path);
+
 // Why a KEY=VALUE of the settings column cannot be set, or empty when it can.
 using SettingCheck = std::function<std::string(const std::string& key, const std::string& value)>;
 

@@ -136,6 +136,20 @@ TEST(SettingsSource, AnEndlessDeviceIsRefused) {
     ExpectOneErrorLine(folder.Run({"--settings", "/dev/zero"}, 20), {"--settings", "/dev/zero"});
 }
 
+// A commands file is read with a bound too: an endless device ends the run with its line, within
+// a 1 GB address space (a sanitizer's shadow memory needs more than that to start).
+TEST(CommandsSource, AnEndlessDeviceIsRefusedWithinAGigabyte) {
+    SimFolder folder;
+#if defined(__SANITIZE_ADDRESS__)
+    const SimRun run = folder.Run({"--defaults", "--commands", "/dev/zero"}, 20);
+#else
+    const SimRun run = folder.RunProgram(
+        "/usr/bin/prlimit",
+        {"--as=1073741824", HARBEX_SIM_PATH, "--defaults", "--commands", "/dev/zero"}, 20);
+#endif
+    ExpectOneErrorLine(run, {"--commands", "/dev/zero", "holds more than 64 MB"});
+}
+
 // ---- Outputs that cannot be written ----
 
 struct FailingOutput {

@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "input/commands_format.h"
+#include "params/error_text.h"
 #include "params/setting_keys.h"
 
 QString CDemonstration::PathFor(const QString& exercisePath) {
@@ -19,17 +20,18 @@ QString CDemonstration::PathFor(const QString& exercisePath) {
 
 CDemonstration::CDemonstration(const QString& path, const OperatorInput& atStart) {
     const std::string file = path.toStdString();
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(file + ": cannot read the file");
+    std::istringstream in;
+    try {
+        in.str(ReadCommandsText(file));
+    } catch (const CommandsReadError& error) {
+        throw std::runtime_error(Quoted(file) + " " + error.what());
+    }
     Commands commands;
     try {
         commands = ParseCommands(in, atStart, SettingProblem);
     } catch (const CommandsFormatError& error) {
         throw std::runtime_error(file + ":" + std::to_string(error.line) + ": " + error.what());
     }
-    if (in.bad())
-        throw std::runtime_error(file + ": cannot read the file");
     m_rows.emplace(std::move(commands.rows), atStart);
 }
 

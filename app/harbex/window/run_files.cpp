@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <tuple>
 
 #include "cli/file_identity.h"
@@ -55,12 +56,12 @@ OwnedFile OpenForWriting(const std::string& option, const std::string& path) {
 }
 
 std::vector<CommandRow> ReadRecording(const std::string& path, const OperatorInput& atStart) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
-        throw RunOptionError("--replay: " + Quoted(path) + " is a folder, not a file");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw RunOptionError("--replay: cannot read file " + Quoted(path));
+    std::istringstream file;
+    try {
+        file.str(ReadCommandsText(path));
+    } catch (const CommandsReadError& error) {
+        throw RunOptionError("--replay: " + Quoted(path) + " " + error.what());
+    }
     // The window starts with the fields' own texts (or an exercise's), as harbex-sim does.
     Commands commands;
     try {
@@ -68,8 +69,6 @@ std::vector<CommandRow> ReadRecording(const std::string& path, const OperatorInp
     } catch (const CommandsFormatError& error) {
         throw RunOptionError(Shown(path) + ":" + std::to_string(error.line) + ": " + error.what());
     }
-    if (file.bad())
-        throw RunOptionError("--replay: cannot read file " + Quoted(path));
     return std::move(commands.rows);
 }
 
