@@ -87,13 +87,8 @@ void CheckWritable(const std::string& path) {
         throw InputError("--save-settings: " + Quoted(path) + " is not a regular file");
     if (!existed && std::filesystem::is_symlink(path, ignored))
         throw InputError("--save-settings: " + Quoted(path) + " is a link to nothing");
-    std::FILE* probe = std::fopen(path.c_str(), "ab");
-    if (!probe)
-        throw InputError("--save-settings: cannot write file " + Quoted(path) + ": " +
-                         std::strerror(errno));
-    std::fclose(probe);
-    if (!existed)
-        std::filesystem::remove(path, ignored);
+    // Checked without opening it: nothing is made or removed before the run.
+    CheckWritableLater("--save-settings", path);
 }
 
 // The system's own save, so that the file holds exactly the parameter set. The file is replaced

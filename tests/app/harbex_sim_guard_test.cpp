@@ -150,6 +150,23 @@ TEST(CommandsSource, AnEndlessDeviceIsRefusedWithinAGigabyte) {
     ExpectOneErrorLine(run, {"--commands", "/dev/zero", "holds more than 64 MB"});
 }
 
+// The settings' save is checked before the run without making anything: a run refused later
+// leaves the folder it would have been saved in untouched (not even made and removed).
+TEST(SaveSettingsCheck, MakesNothingBeforeTheRun) {
+    SimFolder folder;
+    ASSERT_EQ(::mkdir(folder.Path("out").c_str(), 0700), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(folder.Path("out").c_str(), &before), 0);
+    const SimRun run =
+        folder.Run({"--defaults", "--save-settings", "out/new.ini", "--trace", "nowhere/t.csv"});
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
+    struct stat after {};
+    ASSERT_EQ(::stat(folder.Path("out").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(::access(folder.Path("out/new.ini").c_str(), F_OK), -1);
+}
+
 // ---- Outputs that cannot be written ----
 
 struct FailingOutput {
