@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "params/bounded_read.h"
 #include "params/crane_limits.h"
 #include "params/error_text.h"
 #include "params/number_text.h"
@@ -397,23 +398,11 @@ std::string ReadBounded(const std::string& path) {
                                                                                 : "something";
         throw ExerciseError(path, "", std::string(what) + ", not a file");
     }
-    std::string text;
-    char buffer[65536];
-    while (text.size() <= kLargestExerciseFile) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(in);
-            throw ExerciseError(path, "", "cannot read the file: " + ErrnoText(error));
-        }
-        if (got == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
+    const BoundedText read = ReadAtMost(in, kLargestExerciseFile);
     ::close(in);
-    return text;
+    if (read.error != 0)
+        throw ExerciseError(path, "", "cannot read the file: " + ErrnoText(read.error));
+    return read.text;
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "input/commands_format.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 
+#include "params/bounded_read.h"
 #include "params/crane_limits.h"
 #include "params/error_text.h"
 #include "params/number_text.h"
@@ -171,20 +174,17 @@ std::string ReadCommandsText(const std::string& path) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
         throw CommandsReadError("is a folder, not a file");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw CommandsReadError("cannot be read");
-    std::string text;
-    char block[1 << 16];
-    while (file.read(block, sizeof block) || file.gcount() > 0) {
-        text.append(block, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > kLargestCommandsFile)
-            throw CommandsReadError("holds more than " +
-                                    std::to_string(kLargestCommandsFile >> 20) + " MB");
-    }
-    if (file.bad())
-        throw CommandsReadError("cannot be read");
-    return text;
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (in < 0)
+        throw CommandsReadError("cannot be read: " + std::string(std::strerror(errno)));
+    BoundedText read = ReadAtMost(in, kLargestCommandsFile);
+    ::close(in);
+    if (read.error != 0)
+        throw CommandsReadError("cannot be read: " + std::string(std::strerror(read.error)));
+    if (read.tooLarge)
+        throw CommandsReadError("holds more than " + std::to_string(kLargestCommandsFile >> 20) +
+                                " MB");
+    return std::move(read.text);
 }
 
 Commands ParseCommands(std::istream& in, const OperatorInput& atStart, const SettingCheck& check) {

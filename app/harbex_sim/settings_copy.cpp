@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "cli/input_error.h"
+#include "params/bounded_read.h"
 #include "params/error_text.h"
 
 namespace {
@@ -23,29 +24,15 @@ SettingsCopy::SettingsCopy(const std::string& path) {
     if (in < 0)
         throw InputError("--settings: cannot read file " + Quoted(path) + ": " +
                          std::strerror(errno));
-    std::string text;
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(in);
-            throw InputError("--settings: cannot read file " + Quoted(path) + ": " +
-                             std::strerror(error));
-        }
-        if (got == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > kLargestSettings) {
-            ::close(in);
-            throw InputError("--settings: " + Quoted(path) + " gives more than " +
-                             std::to_string(kLargestSettings >> 20) +
-                             " MB; that is no settings file");
-        }
-    }
+    const BoundedText read = ReadAtMost(in, kLargestSettings);
     ::close(in);
+    if (read.error != 0)
+        throw InputError("--settings: cannot read file " + Quoted(path) + ": " +
+                         std::strerror(read.error));
+    if (read.tooLarge)
+        throw InputError("--settings: " + Quoted(path) + " gives more than " +
+                         std::to_string(kLargestSettings >> 20) + " MB; that is no settings file");
+    const std::string& text = read.text;
 
     std::string pattern =
         (std::filesystem::temp_directory_path() / "harbex-sim-settings-XXXXXX").string();
