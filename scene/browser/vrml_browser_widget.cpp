@@ -130,6 +130,9 @@ public:
     void DropRender() {
         if (!render)
             return;
+        // On the way out a read is left to its thread, and Coin's GL objects go with the process.
+        if (vrmlview::LeavesReadsBehind() && vrmlview::CoinIsLent())
+            return;
         vrmlview::TakeCoinBack();
         SoContextHandler::destructingContext(cacheContext);
         delete render;
@@ -266,7 +269,21 @@ VrmlBrowserWidget::VrmlBrowserWidget(QWidget* parent)
     setMinimumSize(64, 48);
 }
 
+void VrmlBrowserWidget::LeaveReadsBehindWhenClosed() { vrmlview::LeaveReadsBehind(true); }
+
+bool VrmlBrowserWidget::ReadWasLeftBehind() { return vrmlview::ReadWasLeftBehind(); }
+
 VrmlBrowserWidget::~VrmlBrowserWidget() {
+    // On the way out, a read in progress is left to its thread, and with it everything of Coin
+    // this view holds: none of it may be touched while the read goes on.
+    if (vrmlview::LeavesReadsBehind() && vrmlview::CoinIsLent()) {
+        vrmlview::NoteReadLeftBehind();
+        disconnect(d->contextGoes);
+        d->link->changed = nullptr;
+        d->control->Detach();
+        (void)d.release();
+        return;
+    }
     // A read in progress ends first: what goes below is Coin's.
     vrmlview::TakeCoinBack();
     // The context goes with the base class, after this object: give Coin its leave now.

@@ -37,6 +37,13 @@ public:
     // The limit under the current choice (probes the renderer once).
     static int ChosenFrameRateLimit();
 
+    // For a program on its way out (call once it will show no other view): a view closed while
+    // it reads a world leaves the read behind instead of waiting for it, however long the read
+    // would take. The program must then end with std::quick_exit, since Coin's clean-up at exit
+    // would meet the read: ReadWasLeftBehind says so.
+    static void LeaveReadsBehindWhenClosed();
+    static bool ReadWasLeftBehind();
+
     explicit VrmlBrowserWidget(QWidget* parent = nullptr);
     ~VrmlBrowserWidget() override;
 

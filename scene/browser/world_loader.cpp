@@ -30,6 +30,8 @@ namespace {
 // GUI-thread state: the loader thread never reads it.
 WorldLoader::Job* theBorrower = nullptr;  // the read that has Coin, or null
 std::vector<SoBase*> theUnrefsWaiting;    // references given up while Coin was lent
+bool theReadsAreLeft = false;             // LeaveReadsBehind
+bool theReadWasLeft = false;
 
 void ReturnCoin() {
     theBorrower = nullptr;
@@ -73,6 +75,14 @@ void UnrefWhenCoinIsBack(SoBase* object) {
     else
         object->unref();
 }
+
+void LeaveReadsBehind(bool leave) { theReadsAreLeft = leave; }
+
+bool LeavesReadsBehind() { return theReadsAreLeft; }
+
+bool ReadWasLeftBehind() { return theReadWasLeft; }
+
+void NoteReadLeftBehind() { theReadWasLeft = true; }
 
 WorldLoader::WorldLoader(QObject* parent) : QObject(parent) {}
 

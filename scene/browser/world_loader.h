@@ -25,6 +25,15 @@ void TakeCoinBack();
 // Gives up one reference to a Coin object: now, or once Coin is back when it is lent.
 void UnrefWhenCoinIsBack(SoBase* object);
 
+// For a program on its way out: a view that goes while a world is read leaves the read to its
+// thread instead of waiting for it, since a read cannot be stopped inside Coin. Coin then stays
+// lent for good, and the program ends without Coin's clean-up (ReadWasLeftBehind).
+void LeaveReadsBehind(bool leave);
+bool LeavesReadsBehind();
+// Whether a view went while a world was read, leaving Coin to that read.
+bool ReadWasLeftBehind();
+void NoteReadLeftBehind();
+
 class WorldLoader : public QObject {
     Q_OBJECT
 

@@ -1,9 +1,17 @@
 #include "scene/browser/world_reader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -20,10 +28,12 @@
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/errors/SoReadError.h>
+#include <Inventor/lists/SbStringList.h>
 #include <Inventor/misc/SoProto.h>
 
 #include "scene/browser/coin_paths.h"
 #include "scene/browser/coin_scene.h"
+#include "scene/browser/world_geometry.h"
 #include "scene/browser/world_scan.h"
 
 namespace vrmlview {
@@ -43,12 +53,54 @@ void CollectReadError(const SoError* error, void* data) {
     text += QString::fromUtf8(error->getDebugString().getString()).trimmed();
 }
 
+// Up to limit + 1 bytes of a regular file (one more, so that the caller sees it is larger). A
+// FIFO, a device or a folder is refused without a wait: it is opened without blocking, and
+// looked at before anything is read from it.
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 limit, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *error = QStringLiteral("not a regular file");
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    return file.read(limit + 1);
+}
+
+// An image file's bytes, and its pixels once decoded (4096 x 4096 RGBA).
+constexpr qint64 kImageFileBytes = 32 << 20;
+constexpr qint64 kImagePixelBytes = 64 << 20;
+
 // Coin's image reading through Qt: PNG, JPEG and whatever else Qt's plug-ins decode. Coin wants
-// rows bottom first, packed, with 1 (grey), 3 (RGB) or 4 (RGBA) bytes a pixel.
+// rows bottom first, packed, with 1 (grey), 3 (RGB) or 4 (RGBA) bytes a pixel. Only a regular
+// file is read: a texture that names a FIFO or a device is drawn without its image.
 SbBool ReadImageWithQt(const SbString& filename, SbImage* image, void*) {
-    QImageReader reader(QString::fromUtf8(filename.getString()));
+    QString error;
+    const std::optional<QByteArray> bytes =
+        ReadRegularFile(QString::fromUtf8(filename.getString()), kImageFileBytes, &error);
+    if (!bytes || bytes->size() > kImageFileBytes)
+        return FALSE;
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > kImagePixelBytes)
+        return FALSE;
     QImage picture = reader.read();
-    if (picture.isNull() || picture.width() > 32767 || picture.height() > 32767)
+    if (picture.isNull() || picture.width() > 32767 || picture.height() > 32767 ||
+        static_cast<qint64>(picture.width()) * picture.height() * 4 > kImagePixelBytes)
         return FALSE;
     int components = 4;
     if (picture.isGrayscale() && !picture.hasAlphaChannel()) {
@@ -216,14 +268,16 @@ private:
             return m_refusal.isEmpty() ? cached->second.root : nullptr;
         }
 
-        QFile file(canonical);
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_missing << Text("%1: %2").arg(canonical, file.errorString());
+        // Read no more than the budget allows, and only from a regular file: a device or a pipe
+        // may never end, or never begin.
+        const std::int64_t room = m_limits.bytes - m_bytes;
+        QString error;
+        const std::optional<QByteArray> read = ReadRegularFile(canonical, room, &error);
+        if (!read) {
+            m_missing << Text("%1: %2").arg(canonical, error);
             return nullptr;
         }
-        // Read no more than the budget allows: a device or a pipe may never end.
-        const std::int64_t room = m_limits.bytes - m_bytes;
-        const QByteArray text = file.read(room + 1);
+        const QByteArray& text = *read;
         m_bytes += text.size();
         if (text.size() > room) {
             Refuse(Text("The world is larger than %1 (with the files it includes); "
@@ -239,34 +293,119 @@ private:
                        .arg(canonical));
             return nullptr;
         }
-        const WorldScan scan = ScanWorld(std::string_view(text.constData(), text.size()),
-                                         m_limits.nesting - levelsAbove, m_limits.nodes - m_nodes);
+        // Coin reads a file without the header as Open Inventor, or as nothing at all.
+        if (!text.startsWith("#VRML V2.0 utf8")) {
+            const QString why = Text(
+                                    "%1 is not a VRML97 file (it does not begin with "
+                                    "\"#VRML V2.0 utf8\").")
+                                    .arg(canonical);
+            if (m_chain.empty())
+                Refuse(why);
+            else
+                m_notes << why;
+            return nullptr;
+        }
+        ScanLimits limits;
+        limits.nesting = m_limits.nesting - levelsAbove;
+        limits.nodes = m_limits.nodes - m_nodes;
+        limits.stringBytes = m_limits.stringBytes - m_spent.stringBytes;
+        limits.numbers = m_limits.numbers - m_spent.numbers;
+        limits.uses = m_limits.uses - m_spent.uses;
+        limits.instances = m_limits.instances - m_spent.instances;
+        limits.imageBytes = m_limits.imageBytes;
+        const WorldScan scan = ScanWorld(std::string_view(text.constData(), text.size()), limits);
         if (!scan.problem.empty()) {
             if (scan.nodes > m_limits.nodes - m_nodes)
                 Refuse(Text("%1 (%2)").arg(TooManyNodes(), canonical));
             else
-                Refuse(Text("The world is not read: %1 in %2.")
-                           .arg(QString::fromStdString(scan.problem), canonical));
+                Refuse(Text("The world is not read: %1 in %2%3.")
+                           .arg(QString::fromStdString(scan.problem), canonical,
+                                m_chain.empty() ? QString()
+                                                : QStringLiteral(" (with the files "
+                                                                 "before it)")));
             return nullptr;
         }
         m_nodes += scan.nodes;
+        m_spent.stringBytes += scan.stringBytes;
+        m_spent.numbers += scan.numbers;
+        m_spent.uses += scan.uses;
+        m_spent.instances += scan.instances;
+
+        const QByteArray safe = WithoutSpecialFiles(text, canonical);
 
         // Relative URLs of images are looked for in the file's folder, then the current one.
         const QByteArray folder = QFile::encodeName(QFileInfo(canonical).absolutePath());
         m_chain.push_back(canonical);
         SoInput::addDirectoryFirst(folder.constData());
         SoInput input;
-        input.setBuffer(text.constData(), static_cast<size_t>(text.size()));
-        SoVRMLGroup* root = SoDB::readAllVRML(&input);
+        input.setBuffer(safe.constData(), static_cast<size_t>(safe.size()));
+        SoVRMLGroup* root = nullptr;
+        {
+            const GeometryLines lines(&input);
+            root = SoDB::readAllVRML(&input);
+            if (root) {
+                root->ref();
+                const GeometryMends mends = MendGeometry(root, lines, canonical);
+                m_notes << mends.notes;
+                m_gridPoints += mends.generatedPoints;
+                if (m_gridPoints > m_limits.gridPoints)
+                    Refuse(Text("The world's ElevationGrids and Extrusions make more than %1 "
+                                "points (at %2).")
+                               .arg(m_limits.gridPoints)
+                               .arg(canonical));
+            }
+        }
         SoInput::removeDirectory(folder.constData());
-        if (root) {
-            root->ref();
+        if (root && m_refusal.isEmpty()) {
             GiveViewpointsVrmlDefaults(root);
             ReadInlines(root, levelsAbove);
         }
         m_chain.pop_back();
         m_files[canonical] = File{root, scan.nodes};
         return m_refusal.isEmpty() ? root : nullptr;
+    }
+
+    // Coin opens an ImageTexture's file while it reads the node, before any check of ours: a
+    // string that names a FIFO, a device or a socket is emptied first (its length and lines
+    // kept), so that the texture is drawn without it instead of the reader waiting on it.
+    QByteArray WithoutSpecialFiles(const QByteArray& text, const QString& file) {
+        QByteArray safe = text;
+        const QDir folder = QFileInfo(file).dir();
+        const SbStringList& coinFolders = SoInput::getDirectories();
+        for (const QuotedString& quoted :
+             Strings(std::string_view(text.constData(), static_cast<std::size_t>(text.size())))) {
+            if (quoted.size < 3 || quoted.size > 4098)
+                continue;
+            QString name = QString::fromUtf8(text.constData() + quoted.at + 1,
+                                             static_cast<qsizetype>(quoted.size - 2));
+            if (name.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+                name = QUrl(name).toLocalFile();
+            if (name.isEmpty())
+                continue;
+            QStringList candidates{name, folder.absoluteFilePath(name),
+                                   QDir::current().absoluteFilePath(name)};
+            for (int i = 0; i < coinFolders.getLength(); ++i)
+                candidates
+                    << QDir(QString::fromUtf8(coinFolders[i]->getString())).absoluteFilePath(name);
+            const bool special =
+                std::any_of(candidates.begin(), candidates.end(), [](const QString& candidate) {
+                    struct stat info {};
+                    return ::stat(QFile::encodeName(candidate).constData(), &info) == 0 &&
+                           !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+                });
+            if (!special)
+                continue;
+            safe.replace(
+                static_cast<qsizetype>(quoted.at), static_cast<qsizetype>(quoted.size),
+                QByteArray("\"\"") + QByteArray(static_cast<qsizetype>(quoted.size - 2), ' '));
+            m_notes << Text(
+                           "\"%1\" at line %2 of %3 is not a regular file; the world is drawn "
+                           "without it.")
+                           .arg(name)
+                           .arg(quoted.line)
+                           .arg(file);
+        }
+        return safe;
     }
 
     // Coin's Viewpoint stands at the origin unless told otherwise; VRML97's stands at 0 0 10.
@@ -302,7 +441,7 @@ private:
                     inlined->setFullURLName(SbString(file.toUtf8().constData()));
                 }
             }
-            if (!found) {
+            if (!found && !looked.isEmpty()) {
                 m_notes << Text("The Inline \"%1\" was not found. Looked for:\n%2")
                                .arg(QString::fromUtf8(inlined->url[0].getString()),
                                     looked.join(QLatin1Char('\n')));
@@ -327,6 +466,8 @@ private:
     std::map<QString, File> m_files;
     std::int64_t m_bytes = 0;
     std::int64_t m_nodes = 0;
+    WorldScan m_spent;  // the budget's counts, all files so far
+    std::int64_t m_gridPoints = 0;
     QString m_refusal;
     QStringList m_missing;  // files without which Coin could not read the world
     QStringList m_notes;
@@ -340,6 +481,7 @@ SoProto* FetchExternProto(SoInput*, const SbString* urls, const int count, void*
 }  // namespace
 
 void PrepareCoinReading() {
+    NoteGeometryLines();
     SoVRMLInline::setReadAsSoFile(FALSE);
     SoProto::setFetchExternProtoCallback(&FetchExternProto, nullptr);
     SbImage::addReadImageCB(&ReadImageWithQt, nullptr);

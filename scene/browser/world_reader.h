@@ -2,7 +2,8 @@
 // way a browser resolves them: a relative URL against the folder of the file that names it,
 // then against the current folder. Every file is checked before Coin sees it, so a world that
 // would overflow the reader's stack, include itself or take minutes and gigabytes to load is
-// refused with the reason instead.
+// refused with the reason instead; its geometry is checked (and mended) before anything draws
+// it. Only regular files are read (a FIFO or a device would hold the reader), each with a bound.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,19 @@ class SoNode;
 
 namespace vrmlview {
 
+// What reading may cost, scaled so that the largest world within them reads in a few seconds
+// and a few hundred MB; the crane's world and ordinary VRML97 examples are far inside.
 struct WorldLimits {
-    int nesting = 1000;             // levels of { } and [ ], counted through Inlines
-    int inlineDepth = 16;           // files inside files
-    std::int64_t bytes = 32 << 20;  // all the world's files together
-    std::int64_t nodes = 100000;    // all files together, PROTO instances expanded
+    int nesting = 1000;                  // levels of { } and [ ], counted through Inlines
+    int inlineDepth = 16;                // files inside files
+    std::int64_t bytes = 32 << 20;       // all the world's files together
+    std::int64_t nodes = 100000;         // all files together, PROTO instances expanded
+    std::int64_t stringBytes = 2 << 20;  // all strings, each charged 64 bytes more
+    std::int64_t numbers = 2000000;      // coordinates, indices, colours, ... all files
+    std::int64_t uses = 50000;           // all files
+    std::int64_t instances = 10000;      // PROTO instances, all files
+    std::int64_t imageBytes = 16 << 20;  // one PixelTexture, or one image file's pixels
+    std::int64_t gridPoints = 1000000;   // points the ElevationGrids and Extrusions make
 };
 
 struct WorldRead {

@@ -1,6 +1,7 @@
 #include "scene/browser/world_scan.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <utility>
 #include <vector>
@@ -15,33 +16,49 @@ class Tokens {
 public:
     explicit Tokens(std::string_view text) : m_text(text) {}
 
-    enum Kind { End, Word, String, Open, Close };
+    enum Kind { End, Word, Number, String, Open, Close };
     struct Token {
         Kind kind;
-        char bracket;  // '{' or '[' for Open, '}' or ']' for Close
-        std::string_view word;
+        char bracket;           // '{' or '[' for Open, '}' or ']' for Close
+        std::string_view word;  // a Word's or a Number's text
+        std::size_t bytes;      // a String's length
     };
+
+    int Line() const { return m_line; }
+    int TokenLine() const { return m_tokenLine; }  // where the last token began
+    std::size_t At() const { return std::min(m_at, m_text.size()); }
 
     Token Next() {
         SkipSpace();
+        m_tokenLine = m_line;
         if (m_at >= m_text.size())
-            return {End, 0, {}};
+            return {End, 0, {}, 0};
         const char c = m_text[m_at];
         if (c == '{' || c == '[') {
             ++m_at;
-            return {Open, c, {}};
+            return {Open, c, {}, 0};
         }
         if (c == '}' || c == ']') {
             ++m_at;
-            return {Close, c, {}};
+            return {Close, c, {}, 0};
         }
         if (c == '"') {
+            const std::size_t start = m_at;
             for (++m_at; m_at < m_text.size() && m_text[m_at] != '"'; ++m_at) {
+                if (m_text[m_at] == '\n')
+                    ++m_line;
                 if (m_text[m_at] == '\\')
                     ++m_at;
             }
             ++m_at;
-            return {String, 0, {}};
+            return {String, 0, {}, std::min(m_at, m_text.size()) - start};
+        }
+        // No VRML97 name begins with a digit, a sign or a point: such a word is a number.
+        if (IsNumberByte(c) && !IsNameStart(c)) {
+            const std::size_t start = m_at;
+            while (m_at < m_text.size() && IsNumberByte(m_text[m_at]))
+                ++m_at;
+            return {Number, 0, m_text.substr(start, m_at - start), 0};
         }
         // A name ends where a byte that no VRML97 name holds begins, as in Coin's reader; such
         // a byte is a word of its own.
@@ -50,7 +67,7 @@ public:
             ++m_at;
         if (m_at == start)
             ++m_at;
-        return {Word, 0, m_text.substr(start, m_at - start)};
+        return {Word, 0, m_text.substr(start, m_at - start), 0};
     }
 
 private:
@@ -60,6 +77,13 @@ private:
     static bool IsPunctuation(char c) {
         return c == '{' || c == '}' || c == '[' || c == ']' || c == '"' || c == '#';
     }
+    static bool IsNumberByte(char c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' ||
+               c == 'x' || c == 'X' || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+    static bool IsNameStart(char c) {
+        return !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.');
+    }
     static bool IsNameByte(char c) {
         const auto u = static_cast<unsigned char>(c);
         return u > 0x20 && u != 0x7f && !IsPunctuation(c) && c != '\'' && c != ',' && c != '.' &&
@@ -68,6 +92,7 @@ private:
     void SkipSpace() {
         while (m_at < m_text.size()) {
             if (IsSpace(m_text[m_at])) {
+                m_line += m_text[m_at] == '\n';
                 ++m_at;
             } else if (m_text[m_at] == '#') {
                 while (m_at < m_text.size() && m_text[m_at] != '\n' && m_text[m_at] != '\r')
@@ -80,6 +105,8 @@ private:
 
     std::string_view m_text;
     std::size_t m_at = 0;
+    int m_line = 1;
+    int m_tokenLine = 1;
 };
 
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
@@ -91,15 +118,18 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
 // then holds the problem and the counts up to that token.
 class WorldScanner {
 public:
-    WorldScanner(int maxNesting, std::int64_t maxNodes)
-        : m_maxNesting(maxNesting), m_maxNodes(maxNodes) {}
+    explicit WorldScanner(const ScanLimits& limits)
+        : m_maxNesting(limits.nesting), m_maxNodes(limits.nodes), m_limits(limits) {}
 
     WorldScan Scan(std::string_view text) {
         Tokens tokens(text);
+        m_tokens = &tokens;
         for (Tokens::Token t = tokens.Next(); t.kind != Tokens::End; t = tokens.Next()) {
             if (!Take(t))
                 break;
         }
+        m_scan.line = tokens.Line();
+        m_tokens = nullptr;
         return m_scan;
     }
 
@@ -109,10 +139,11 @@ private:
     struct ProtoFrame {
         std::string name;
         std::int64_t nodes = 0;
-        std::size_t bodyLevel = 0;  // nesting level of its body's '{'; 0 until the body opens
-        std::size_t deepest = 0;    // deepest level reached inside it, instances expanded
+        std::int64_t instances = 0;  // PROTO instances in its body, expanded
+        std::size_t bodyLevel = 0;   // nesting level of its body's '{'; 0 until the body opens
+        std::size_t deepest = 0;     // deepest level reached inside it, instances expanded
     };
-    enum class Expect { Nothing, ProtoName, ExternName, DefName, UseName };
+    enum class Expect { Nothing, ProtoName, ExternName, DefName, UseName, ImageName };
 
     bool Take(const Tokens::Token& t) {
         std::string_view word;
@@ -128,7 +159,15 @@ private:
         case Tokens::Close:
             goOn = CloseBracket(t.bracket);
             break;
+        case Tokens::Number:
+            ++m_scan.numbers;
+            goOn = TakeNumber(t.word);
+            break;
         case Tokens::String:
+            m_scan.stringBytes =
+                SaturatingAdd(m_scan.stringBytes, static_cast<std::int64_t>(t.bytes) + kStringCost);
+            m_image = 0;
+            break;
         case Tokens::End:
             break;
         }
@@ -137,6 +176,12 @@ private:
 
     // A name that a keyword before it asked for, or a keyword that asks for one.
     bool TakeWord(std::string_view word) {
+        m_image = 0;
+        if (m_expect == Expect::ImageName) {
+            m_expect = Expect::Nothing;
+            StartImage();
+            return true;
+        }
         if (m_expect == Expect::DefName) {
             m_pendingDef = std::string(word);
             m_pendingDefAge = 0;
@@ -160,7 +205,46 @@ private:
             m_expect = Expect::DefName;
         } else if (word == "USE") {
             m_expect = Expect::UseName;
+            ++m_scan.uses;
+        } else if (word == "image") {
+            StartImage();  // a PixelTexture's: width, height, components, then the pixels
+        } else if (word == "SFImage") {
+            m_expect = Expect::ImageName;  // a PROTO's field: its name, then its default
         }
+        return true;
+    }
+
+    void StartImage() {
+        m_image = 1;
+        m_imageLine = m_tokens->TokenLine();
+    }
+
+    // The three numbers that begin an image say how many bytes Coin sets aside for it, before
+    // it reads a pixel.
+    bool TakeNumber(std::string_view number) {
+        if (m_image == 0)
+            return true;
+        std::int64_t value = -1;
+        const bool hex = number.size() > 2 && number[0] == '0' && (number[1] | 0x20) == 'x';
+        const char* first = number.data() + (hex ? 2 : 0);
+        const auto [end, error] =
+            std::from_chars(first, number.data() + number.size(), value, hex ? 16 : 10);
+        if (error != std::errc() || end != number.data() + number.size())
+            value = -1;
+        m_imageSize[m_image - 1] = value;
+        if (m_image < 3) {
+            ++m_image;
+            return true;
+        }
+        m_image = 0;
+        const std::int64_t w = m_imageSize[0], h = m_imageSize[1], c = m_imageSize[2];
+        if (w < 0 || h < 0 || c < 0 || c > 4)
+            return true;  // Coin refuses it itself
+        if (w > 32767 || h > 32767 || w * h * c > m_limits.imageBytes)
+            return Refuse("the image at line " + std::to_string(m_imageLine) + " (" +
+                          std::to_string(w) + " x " + std::to_string(h) + " x " +
+                          std::to_string(c) + ") is larger than " +
+                          std::to_string(m_limits.imageBytes >> 20) + " MB");
         return true;
     }
 
@@ -189,6 +273,13 @@ private:
         }
         const auto found = m_protoNodes.find(m_lastWord);
         Count(found == m_protoNodes.end() ? 1 : std::max<std::int64_t>(found->second, 1));
+        if (found != m_protoNodes.end()) {
+            const auto inside = m_protoInstances.find(m_lastWord);
+            const std::int64_t instances =
+                1 + (inside == m_protoInstances.end() ? 0 : inside->second);
+            std::int64_t& into = m_protos.empty() ? m_scan.instances : m_protos.back().instances;
+            into = SaturatingAdd(into, instances);
+        }
         const auto depth = m_protoDepth.find(m_lastWord);
         if (depth != m_protoDepth.end() && !Reach(m_open.size() + 1 + depth->second))
             return false;
@@ -227,6 +318,7 @@ private:
         const ProtoFrame done = m_protos.back();
         m_protos.pop_back();
         m_protoNodes[done.name] = done.nodes;
+        m_protoInstances[done.name] = done.instances;
         m_protoDepth[done.name] =
             done.deepest > done.bodyLevel + 1 ? done.deepest - done.bodyLevel - 1 : 0;
         Count(done.nodes);  // Coin makes the declaration's nodes once, too
@@ -239,6 +331,15 @@ private:
             m_pendingDef.clear();  // no node right after the name: not a DEF Coin would read
         if (m_scan.nodes > m_maxNodes)
             return Refuse("it makes more than " + std::to_string(m_maxNodes) + " nodes");
+        if (m_scan.stringBytes > m_limits.stringBytes)
+            return Refuse("its strings hold more than " + Amount(m_limits.stringBytes) +
+                          " bytes (at line " + std::to_string(m_tokens->Line()) + ")");
+        if (m_scan.numbers > m_limits.numbers)
+            return Refuse("it holds more than " + Amount(m_limits.numbers) + " numbers");
+        if (m_scan.uses > m_limits.uses)
+            return Refuse("it holds more than " + Amount(m_limits.uses) + " USEs");
+        if (m_scan.instances > m_limits.instances)
+            return Refuse("it makes more than " + Amount(m_limits.instances) + " PROTO instances");
         return true;
     }
 
@@ -264,12 +365,28 @@ private:
         return false;
     }
 
+    // 1,000,000 as "1,000,000".
+    static std::string Amount(std::int64_t n) {
+        std::string digits = std::to_string(n);
+        for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+            digits.insert(static_cast<std::size_t>(at), ",");
+        return digits;
+    }
+
     const int m_maxNesting;
     const std::int64_t m_maxNodes;
+    const ScanLimits m_limits;
     WorldScan m_scan;
+    const Tokens* m_tokens = nullptr;
+
+    // An image's size, number by number: m_image is the next one (1 to 3), 0 outside one.
+    int m_image = 0;
+    int m_imageLine = 0;
+    std::int64_t m_imageSize[3] = {0, 0, 0};
 
     std::vector<ProtoFrame> m_protos;
     std::map<std::string, std::int64_t, std::less<>> m_protoNodes;
+    std::map<std::string, std::int64_t, std::less<>> m_protoInstances;  // inside each body
     std::map<std::string, std::size_t, std::less<>> m_protoDepth;  // levels below the root's braces
     std::vector<char> m_open;  // the brackets open at this point
 
@@ -289,7 +406,24 @@ private:
 }  // namespace
 
 WorldScan ScanWorld(std::string_view text, int maxNesting, std::int64_t maxNodes) {
-    return WorldScanner(maxNesting, maxNodes).Scan(text);
+    ScanLimits limits;
+    limits.nesting = maxNesting;
+    limits.nodes = maxNodes;
+    return ScanWorld(text, limits);
+}
+
+WorldScan ScanWorld(std::string_view text, const ScanLimits& limits) {
+    return WorldScanner(limits).Scan(text);
+}
+
+std::vector<QuotedString> Strings(std::string_view text) {
+    std::vector<QuotedString> strings;
+    Tokens tokens(text);
+    for (Tokens::Token t = tokens.Next(); t.kind != Tokens::End; t = tokens.Next()) {
+        if (t.kind == Tokens::String)
+            strings.push_back({tokens.At() - t.bytes, t.bytes, tokens.TokenLine()});
+    }
+    return strings;
 }
 
 }  // namespace vrmlview

@@ -170,7 +170,9 @@ TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording) {
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             dialog->selectFile(chosen);
-            static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+            // Under load the dialog may not take the name at once: accepted only once it holds it.
+            if (QFileInfo(dialog->selectedFiles().value(0)) == QFileInfo(chosen))
+                static_cast<QDialog*>(dialog)->accept();  // as its Save button does
         }
     });
     answer.start(20);

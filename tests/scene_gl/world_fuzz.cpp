@@ -1,9 +1,15 @@
 // harbex-world-fuzz: feeds mutated and generated VRML97 worlds to the browser widget and draws
 // each one; a crash, a hang (no case may take longer than 20 s) or a load that fails without
-// saying why ends the run with the case's files kept for a look.
+// saying why ends the run with the case's files kept for a look. The seeds are the crane's world,
+// the VRML97 examples of whitedune-docs (its *.wrl files, when the package is installed) and
+// generated geometry; mutations change bytes and spans, and the indices, dimensions and counts
+// of geometry nodes.
 //   harbex-world-fuzz [--cases N] [--seconds S] [--seed S] [--world SEED-WORLD] [--keep DIR]
+//                     [--corpus DIR]
 // ctest runs a few hundred cases under Xvfb; run it for as long as you like by hand:
 //   xvfb-run -a build/bin/harbex-world-fuzz --seconds 3600 --seed $RANDOM
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -96,11 +103,150 @@ const char* const kWords[] = {"{",
                               "Trolley",
                               "Container"};
 
+// Numbers that break indices, dimensions and counts.
+const char* const kHostileNumbers[] = {"-1",          "-2",    "0",     "1",       "2",
+                                       "3",           "7",     "255",   "4000000", "2147483647",
+                                       "-2147483648", "32767", "65535", "1e9",     "4294967296"};
+
+// The fields whose numbers say how many of something there are, or which one.
+const char* const kCountingFields[] = {"coordIndex",   "colorIndex", "normalIndex", "texCoordIndex",
+                                       "xDimension",   "zDimension", "image",       "spine",
+                                       "crossSection", "height",     "point",       "color",
+                                       "vector",       "scale",      "orientation", "whichChoice"};
+
 class Mutator {
 public:
     explicit Mutator(unsigned seed) : m_random(seed) {}
 
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    // Changes the numbers after the fields that index or count: a number made hostile, a list
+    // cut short, lengthened or emptied.
+    std::string MutateCounts(std::string text) {
+        const int edits = 1 + Below(6);
+        for (int i = 0; i < edits; ++i) {
+            const std::string field = kCountingFields[Below(std::size(kCountingFields))];
+            std::vector<std::size_t> places;
+            for (std::size_t at = text.find(field); at != std::string::npos;
+                 at = text.find(field, at + 1))
+                places.push_back(at + field.size());
+            if (places.empty())
+                continue;
+            std::size_t at =
+                places[static_cast<std::size_t>(Below(static_cast<int>(places.size())))];
+            // The first number after the field, and how far its list goes.
+            while (at < text.size() && !(std::isdigit(static_cast<unsigned char>(text[at])) ||
+                                         text[at] == '-' || text[at] == '}'))
+                ++at;
+            if (at >= text.size() || text[at] == '}')
+                continue;
+            std::size_t end = at;
+            while (end < text.size() && text[end] != ']' && text[end] != '}' && end - at < 20000)
+                ++end;
+            switch (Below(4)) {
+            case 0: {  // one number made hostile
+                std::size_t stop = at;
+                while (stop < text.size() &&
+                       !std::isspace(static_cast<unsigned char>(text[stop])) && text[stop] != ',' &&
+                       text[stop] != ']' && text[stop] != '}')
+                    ++stop;
+                text.replace(at, stop - at, kHostileNumbers[Below(std::size(kHostileNumbers))]);
+                break;
+            }
+            case 1:  // the list cut short
+                text.erase(at + static_cast<std::size_t>(Below(static_cast<int>(end - at) + 1)),
+                           end - at);
+                text.insert(std::min(at + 1, text.size()), " ");
+                break;
+            case 2: {  // the list made longer with hostile numbers
+                std::string more = " ";
+                for (int n = Below(20); n >= 0; --n)
+                    more += std::string(kHostileNumbers[Below(std::size(kHostileNumbers))]) + " ";
+                text.insert(end, more);
+                break;
+            }
+            default:  // the list emptied
+                text.erase(at, end - at);
+                break;
+            }
+        }
+        return text;
+    }
+
+    // Geometry nodes with random counts and indices, many of which do not fit.
+    std::string Geometry() {
+        std::string text = "#VRML V2.0 utf8\n";
+        const int shapes = 1 + Below(6);
+        for (int i = 0; i < shapes; ++i) {
+            const int points = Below(6);
+            std::string coords = "Coordinate { point [";
+            for (int p = 0; p < points; ++p)
+                coords += " " + std::to_string(Below(3)) + " " + std::to_string(Below(3)) + " 0,";
+            coords += " ] }";
+            auto list = [this](int n, int range) {
+                std::string values = "[";
+                for (int v = 0; v < n; ++v)
+                    values +=
+                        " " + (Below(8) == 0
+                                   ? std::string(kHostileNumbers[Below(std::size(kHostileNumbers))])
+                                   : std::to_string(Below(range + 1) - 1));
+                return values + " ]";
+            };
+            auto colours = [this](int n) {
+                std::string values = "Color { color [";
+                for (int c = 0; c < n; ++c)
+                    values += " 1 0 0,";
+                return values + " ] }";
+            };
+            const char* perVertex = Below(2) ? "TRUE" : "FALSE";
+            std::string geometry;
+            switch (Below(6)) {
+            case 0:
+                geometry = "IndexedFaceSet { coord " + coords + " coordIndex " +
+                           list(Below(16), points) + " color " + colours(Below(4)) +
+                           " colorPerVertex " + perVertex + " colorIndex " + list(Below(8), 3) +
+                           " normal Normal { vector [ 0 0 1 ] } normalIndex " + list(Below(6), 1) +
+                           " texCoord TextureCoordinate { point [ 0 0 1 1 ] } texCoordIndex " +
+                           list(Below(6), 2) + " }";
+                break;
+            case 1:
+                geometry = "IndexedLineSet { coord " + coords + " coordIndex " +
+                           list(Below(12), points) + " color " + colours(Below(3)) +
+                           " colorPerVertex " + perVertex + " }";
+                break;
+            case 2:
+                geometry = "PointSet { coord " + coords + " color " + colours(Below(6)) + " }";
+                break;
+            case 3: {
+                const int x = Below(5), z = Below(5);
+                geometry =
+                    "ElevationGrid { xDimension " +
+                    (Below(6) ? std::to_string(x)
+                              : std::string(kHostileNumbers[Below(std::size(kHostileNumbers))])) +
+                    " zDimension " + std::to_string(z) + " height " +
+                    list(Below(2) ? x * z : Below(30), 3) + " color " + colours(Below(20)) +
+                    " colorPerVertex " + perVertex + " }";
+                break;
+            }
+            case 4:
+                geometry = "Extrusion { spine " + list(3 * Below(4), 3) + " crossSection " +
+                           list(2 * Below(5), 3) + " scale " + list(2 * Below(3), 2) + " }";
+                break;
+            default: {
+                const int w = Below(4), h = Below(4);
+                std::string image =
+                    std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(Below(6));
+                for (int p = Below(2) ? w * h : Below(20); p > 0; --p)
+                    image += " 0xFF00FF";
+                geometry =
+                    "Box {} appearance Appearance { texture PixelTexture { image " + image + " } }";
+                break;
+            }
+            }
+            text += "Shape { geometry " + geometry + " }\n";
+        }
+        return text;
+    }
 
     std::string Mutate(std::string text) {
         const int edits = Below(4) ? 1 : 1 + Below(12);
@@ -273,6 +419,7 @@ int main(int argc, char** argv) {
     double seconds = 0;
     unsigned seed = 1;
     QString seedWorld = QStringLiteral(HARBEX_WORLD_FILE);
+    QString corpus = QStringLiteral("/usr/share/doc/whitedune-docs");
     QString keep = QDir::tempPath() + QStringLiteral("/harbex-world-fuzz");
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--cases"))
@@ -285,6 +432,8 @@ int main(int argc, char** argv) {
             seedWorld = QString::fromLocal8Bit(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--keep"))
             keep = QString::fromLocal8Bit(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--corpus"))
+            corpus = QString::fromLocal8Bit(argv[i + 1]);
     }
     if (seconds > 0)
         cases = 1 << 30;
@@ -297,6 +446,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string original = seedFile.readAll().toStdString();
+    // Worlds written by others: the examples of a VRML97 editor's documentation.
+    std::vector<std::string> examples;
+    for (QDirIterator it(corpus, {QStringLiteral("*.wrl")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile example(it.next());
+        if (example.open(QIODevice::ReadOnly) && example.size() < (4 << 20))
+            examples.push_back(example.readAll().toStdString());
+    }
+    if (examples.empty())
+        std::printf(
+            "world fuzz: no VRML97 examples in %s (package whitedune-docs); the crane's "
+            "world and generated ones only\n",
+            qPrintable(corpus));
     QDir().mkpath(keep);
     const QByteArray folder = QFile::encodeName(keep);
     theFolder = folder.constData();
@@ -318,14 +481,23 @@ int main(int argc, char** argv) {
             break;
         // Three files that may name each other: a.wrl is loaded.
         for (const char* name : {"a.wrl", "b.wrl", "c.wrl"}) {
-            const int kind = mutator.Below(6);
+            const int kind = mutator.Below(11);
+            const std::string& example =
+                examples.empty() ? original
+                                 : examples[static_cast<std::size_t>(
+                                       mutator.Below(static_cast<int>(examples.size())))];
             const std::string text =
                 kind == 0   ? mutator.Generate()
                 : kind == 1 ? std::string("#VRML V2.0 utf8\nInline { url \"b.wrl\" }\n") +
                                   mutator.Generate()
                 : kind < 4  ? mutator.Build()
                 : kind == 4 ? mutator.Mutate(mutator.Build())
-                            : mutator.Mutate(original);
+                : kind == 5 ? mutator.Mutate(original)
+                : kind == 6 ? mutator.MutateCounts(original)
+                : kind == 7 ? mutator.Geometry()
+                : kind == 8 ? mutator.MutateCounts(mutator.Geometry())
+                : kind == 9 ? mutator.MutateCounts(example)
+                            : mutator.Mutate(example);
             if (!WriteFile(keep + QLatin1Char('/') + QLatin1String(name), text))
                 return 2;
         }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -203,6 +205,88 @@ const HostileWorld kHostile[] = {
          return d.filePath("huge.wrl");
      },
      "larger than 32 MB"},
+    // What reading costs beyond size and nodes: each of these took Coin from 5 s to minutes and
+    // up to gigabytes to read.
+    {"a_twenty_megabyte_string",
+     [](const QDir& d) {
+         WriteFile(d.filePath("info.wrl"), QByteArray(kHeader) + "WorldInfo { info \"" +
+                                               QByteArray(20 << 20, 'a') + "\" }\n");
+         return d.filePath("info.wrl");
+     },
+     "its strings hold more than 2,097,152 bytes (at line 2)"},
+    {"three_million_uses",
+     [](const QDir& d) {
+         QByteArray text(kHeader);
+         text += "DEF A Shape { geometry Box {} }\nGroup { children [\n";
+         for (int i = 0; i < 3000000; ++i)
+             text += "USE A ";
+         text += "] }\n";
+         WriteFile(d.filePath("uses.wrl"), text);
+         return d.filePath("uses.wrl");
+     },
+     "more than 50,000 USEs"},
+    {"ten_million_numbers",
+     [](const QDir& d) {
+         QByteArray text(kHeader);
+         text += "Shape { geometry PointSet { coord Coordinate { point [\n";
+         for (int i = 0; i < 3400000; ++i)
+             text += "0 0 0 ";
+         text += "] } } }\n";
+         WriteFile(d.filePath("numbers.wrl"), text);
+         return d.filePath("numbers.wrl");
+     },
+     "more than 2,000,000 numbers"},
+    {"thirty_thousand_proto_instances",
+     [](const QDir& d) {
+         QByteArray text(kHeader);
+         text += "PROTO P [ field SFVec3f t 0 0 0 ] { Transform { translation IS t } }\n";
+         for (int i = 0; i < 30000; ++i)
+             text += "P { t 1 2 3 }\n";
+         WriteFile(d.filePath("instances.wrl"), text);
+         return d.filePath("instances.wrl");
+     },
+     "more than 10,000 PROTO instances"},
+    {"a_pixel_texture_of_four_gigabytes",
+     [](const QDir& d) {
+         WriteFile(d.filePath("pixels.wrl"), QByteArray(kHeader) +
+                                                 "Shape { appearance Appearance {\n"
+                                                 "texture PixelTexture { image 32767 32767 4 0 } } "
+                                                 "geometry Box {} }\n");
+         return d.filePath("pixels.wrl");
+     },
+     "the image at line 3 (32767 x 32767 x 4) is larger than 16 MB"},
+    {"grids_of_millions_of_points",
+     [](const QDir& d) {
+         QByteArray text(kHeader);
+         text +=
+             "DEF G Shape { geometry ElevationGrid { xDimension 1000 zDimension 1000 "
+             "height [";
+         for (int i = 0; i < 1000000; ++i)
+             text += " 0";
+         text += " ] } }\nTransform { children USE G }\n";
+         text += "Shape { geometry Extrusion { crossSection [";
+         for (int i = 0; i < 600; ++i)
+             text += " 0 0";
+         text += " ] spine [";
+         for (int i = 0; i < 600; ++i)
+             text += " 0 " + QByteArray::number(i) + " 0";
+         text += " ] } }\n";
+         WriteFile(d.filePath("grids.wrl"), text);
+         return d.filePath("grids.wrl");
+     },
+     "make more than 1000000 points"},
+    {"random_bytes",
+     [](const QDir& d) {
+         QByteArray bytes(2 << 20, Qt::Uninitialized);
+         quint32 state = 12345;
+         for (char& c : bytes) {
+             state = state * 1664525u + 1013904223u;
+             c = static_cast<char>(state >> 24);
+         }
+         WriteFile(d.filePath("hbx.wrl"), bytes);
+         return d.filePath("hbx.wrl");
+     },
+     "is not a VRML97 file"},
 };
 
 class HostileWorlds : public testing::TestWithParam<HostileWorld> {};
@@ -230,6 +314,75 @@ TEST_P(HostileWorlds, AreRefusedWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Worlds, HostileWorlds, testing::ValuesIn(kHostile),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A texture or an Inline that names a FIFO would hold the reader for ever: the world is drawn
+// without it, and the note says which it was.
+struct SpecialFile {
+    const char* name;
+    const char* body;
+};
+void PrintTo(const SpecialFile& f, std::ostream* out) { *out << f.name; }
+
+class SpecialFiles : public testing::TestWithParam<SpecialFile> {};
+
+TEST_P(SpecialFiles, AreLeftOutOfTheWorld) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
+    const QString world = folder.filePath("world.wrl");
+    WriteFile(world, QByteArray(kHeader) + GetParam().body + "Shape { geometry Box {} }\n");
+
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(HARBEX_WORLD_PROBE, {world});
+    ASSERT_TRUE(probe.waitForStarted());
+    if (!probe.waitForFinished(30000)) {
+        probe.kill();
+        probe.waitForFinished();
+        FAIL() << "the view did not finish loading within 30 s";
+    }
+    ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit) << "the view crashed";
+    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(output.startsWith("loaded\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("\"pipe\" at line 2 of " + world + " is not a regular file"))
+        << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, SpecialFiles,
+    testing::Values(SpecialFile{"image_texture",
+                                "Shape { appearance Appearance { texture ImageTexture { url "
+                                "\"pipe\" } } geometry Box {} }\n"},
+                    SpecialFile{"inline", "Inline { url \"pipe\" }\n"},
+                    SpecialFile{"file_url_of_a_texture",
+                                "Shape { appearance Appearance { texture ImageTexture { url "
+                                "[ \"pipe\" ] } } geometry Sphere {} }\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A view that closes while a large world is read does not wait for the read, and the program
+// ends at once without a crash though the read's thread is still inside Coin.
+TEST(ClosingWhileReading, LeavesTheReadBehindAndEnds) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QByteArray text(kHeader);
+    for (int i = 0; i < 33000; ++i)
+        text += "Transform { translation " + QByteArray::number(i % 100) +
+                " 0 0 children Shape { geometry Box {} } }\n";
+    WriteFile(folder.filePath("large.wrl"), text);
+
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(HARBEX_WORLD_PROBE, {"--close-while-reading", folder.filePath("large.wrl")});
+    ASSERT_TRUE(probe.waitForStarted());
+    if (!probe.waitForFinished(30000)) {
+        probe.kill();
+        probe.waitForFinished();
+        FAIL() << "the program did not end within 30 s";
+    }
+    ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit) << "the program crashed on its way out";
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()), "left behind\n");
+}
 
 // Just inside the limits the world is read and drawn.
 TEST(WorldLimits, NestingUpToTheLimitIsDrawn) {

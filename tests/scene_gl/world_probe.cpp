@@ -1,16 +1,46 @@
 // harbex-world-probe WORLD: loads a world into the browser widget, draws it once and prints
-// "loaded" or "refused" and the view's failure message. The tests run it as a child process,
+// "loaded" or "refused", the view's failure message and its notes on the world, one a line. The tests run it as a child process,
 // so that a world that crashed or hung the reader fails a test instead of the test runner.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <QApplication>
 #include <QTest>
 
 #include "scene/browser/vrml_browser_widget.h"
+#include "scene/browser/vrml_view_window.h"
+
+// harbex-world-probe --close-while-reading WORLD: starts reading the world in the background
+// and closes the view at once, as a program on its way out does; prints "left behind" when the
+// view did not wait for the read, and ends as such a program must.
+int CloseWhileReading(const QString& world) {
+    VrmlBrowserWidget::LeaveReadsBehindWhenClosed();
+    // As in the main window: the view draws into a window of its own, which goes first.
+    auto* view = new VrmlBrowserWidget;
+    auto* window = new VrmlViewWindow(view);
+    window->resize(320, 200);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window) ||
+        !QTest::qWaitFor([view] { return view->FramesDrawn() > 0; }))
+        return 3;
+    if (!view->StartLoadingWorld(world))
+        return 4;
+    delete window;
+    delete view;
+    std::printf("%s\n", VrmlBrowserWidget::ReadWasLeftBehind() ? "left behind" : "waited");
+    std::fflush(nullptr);
+    std::quick_exit(0);
+}
 
 int main(int argc, char** argv) {
+    if (argc == 3 && !std::strcmp(argv[1], "--close-while-reading")) {
+        VrmlBrowserWidget::PrepareSurfaceFormat();
+        QApplication app(argc, argv);
+        return CloseWhileReading(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: harbex-world-probe WORLD\n");
+        std::fprintf(stderr, "usage: harbex-world-probe [--close-while-reading] WORLD\n");
         return 2;
     }
     VrmlBrowserWidget::PrepareSurfaceFormat();
@@ -23,5 +53,7 @@ int main(int argc, char** argv) {
     const bool loaded = view.LoadWorld(QString::fromLocal8Bit(argv[1]));
     view.grabFramebuffer();
     std::printf("%s\n%s\n", loaded ? "loaded" : "refused", qPrintable(view.FailureText()));
+    for (const QString& note : view.WorldNotes())
+        std::printf("%s\n", qPrintable(note));
     return 0;
 }
