@@ -55,6 +55,7 @@ DISPLAY=:$display XAUTHORITY=$x_dir/client \
   ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE longrun
 stop_xvfb
 
-# The headless part of the tree with the sanitizers, the long run included.
+# The headless part of the tree with the sanitizers, the long run included (not the runs of
+# hours, label hours, which are run by hand: ctest -L hours).
 BUILD_DIR=$sanitize_build scripts/build.sh -DHARBEX_SANITIZE=ON -DHARBEX_GUI=OFF -DHARBEX_BENCH=OFF
-ctest --test-dir "$sanitize_build" --output-on-failure -j"$jobs"
+ctest --test-dir "$sanitize_build" --output-on-failure -j"$jobs" -LE hours
