@@ -278,7 +278,7 @@ void CWindowExercise::Again() {
 bool CWindowExercise::ShowMe() {
     if (!m_exercise)
         return false;
-    const QString path = CDemonstration::PathFor(m_path);
+    const QString& path = m_demoPath;
     if (path.isEmpty()) {
         QMessageBox::information(&m_window, tr("No demonstration"),
                                  tr("This exercise has no demonstration beside it."));
@@ -379,6 +379,7 @@ void CWindowExercise::Start(const Exercise& exercise, const QString& path,
 
     m_exercise = exercise;
     m_path = QFileInfo(path).absoluteFilePath();
+    m_demoPath = CDemonstration::PathFor(m_path);
     m_scorer = std::make_unique<ExerciseScorer>(exercise);
     m_tick = 0;
     m_time = 0.0;
@@ -416,6 +417,7 @@ void CWindowExercise::ChooseNone() {
         m_hooks.reset();
     m_exercise.reset();
     m_path.clear();
+    m_demoPath.clear();
     m_scorer.reset();
     if (m_sheet) {
         m_sheet->close();
@@ -479,7 +481,7 @@ QString CWindowExercise::SaveResult(const QString& scorePath) const {
     const QString recordingPath = RecordingPathBeside(scorePath);
     FilesInUse read = theFilesInUse;
     read.Add("the exercise", m_path.toStdString(), false);
-    read.Add("the demonstration", CDemonstration::PathFor(m_path).toStdString(), false);
+    read.Add("the demonstration", m_demoPath.toStdString(), false);
     if (const std::string refusal =
             read.Refusal({{"the score", scorePath.toStdString(), true},
                           {"the score's recording", recordingPath.toStdString(), true}});
@@ -565,7 +567,7 @@ void CWindowExercise::ShowPanel() {
     figures.slowDownZones = m_slowDown;
     figures.waiting = m_waiting;
     figures.demonstration = m_demonstrationRun;
-    figures.canShow = !CDemonstration::PathFor(m_path).isEmpty();
+    figures.canShow = !m_demoPath.isEmpty();
     if (m_scorer->Finished())
         figures.passed = m_scorer->Result().passed;
     m_panel->Show(*m_exercise, figures);

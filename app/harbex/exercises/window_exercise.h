@@ -150,6 +150,7 @@ private:
     bool m_slowDown = false;
     std::optional<Exercise> m_exercise;
     QString m_path;
+    QString m_demoPath;  // the demonstration beside it, found at the start; empty: none
     // The free run's controller choices and load texts, given back by No exercise.
     struct FreeRun {
         CraneParameters params;
