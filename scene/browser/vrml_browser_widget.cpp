@@ -36,6 +36,7 @@
 #include "scene/browser/coin_scene.h"
 #include "scene/browser/coin_sensor_driver.h"
 #include "scene/browser/eai_objects.h"
+#include "scene/browser/world_check.h"
 #include "scene/browser/world_loader.h"
 #include "scene/browser/world_lookup.h"
 #include "scene/browser/world_reader.h"
@@ -65,6 +66,15 @@ public:
         };
         QObject::connect(&loader, &vrmlview::WorldLoader::finished, widget,
                          [widget] { widget->FinishLoading(); });
+        QObject::connect(&check, &vrmlview::WorldCheck::finished, widget, [widget] {
+            // LoadWorld waits for its check itself.
+            if (widget->d->loadingFile.isEmpty())
+                return;
+            if (widget->d->check.Verdict().isEmpty())
+                widget->d->loader.Start(widget->d->loadingFile);
+            else
+                widget->FinishLoading();
+        });
         frameWait.setSingleShot(true);
         frameWait.setTimerType(Qt::PreciseTimer);
         QObject::connect(&frameWait, &QTimer::timeout, widget, [widget] { widget->Redraw(); });
@@ -141,6 +151,7 @@ public:
 
     // Gives up a background read that a newer load overtakes.
     void DropBackgroundRead() {
+        check.Stop();
         const vrmlview::WorldRead left = loader.TakeResult();
         if (left.world)
             left.world->unref();
@@ -171,7 +182,8 @@ public:
     QStringList notes;
     QColor background{Qt::black};
 
-    // The world read in the background, and its file while it is read.
+    // The world read in the background, and its file while it is tried apart or read.
+    vrmlview::WorldCheck check;
     vrmlview::WorldLoader loader;
     QString loadingFile;
     // Extra nodes asked for during a read, shown when it ends.
@@ -308,10 +320,15 @@ bool VrmlBrowserWidget::LoadWorld(const QString& url) {
     QString error;
     const QString found = Private::FindWorldFile(url, &error);
     vrmlview::WorldRead read;
-    if (!found.isEmpty()) {
-        read = vrmlview::ReadWorld(found);
-        error = Private::ReadFailure(found, read);
+    if (!found.isEmpty() && vrmlview::WorldCheck::Enabled()) {
+        d->check.Start(found);
+        d->check.Wait();
+        read.error = d->check.Verdict();
     }
+    if (!found.isEmpty() && read.error.isEmpty())
+        read = vrmlview::ReadWorld(found);
+    if (!found.isEmpty())
+        error = Private::ReadFailure(found, read);
     d->Show(read.world, error, read.notes);
     Redraw();
     return read.world != nullptr;
@@ -329,12 +346,19 @@ bool VrmlBrowserWidget::StartLoadingWorld(const QString& url) {
     if (found.isEmpty())
         return false;
     d->loadingFile = found;
-    d->loader.Start(found);
+    if (vrmlview::WorldCheck::Enabled())
+        d->check.Start(found);
+    else
+        d->loader.Start(found);
     return true;
 }
 
 void VrmlBrowserWidget::FinishLoading() {
-    const vrmlview::WorldRead read = d->loader.TakeResult();
+    vrmlview::WorldRead read;
+    if (d->check.Verdict().isEmpty())
+        read = d->loader.TakeResult();
+    else
+        read.error = d->check.Verdict();
     const QString file = d->loadingFile;
     d->loadingFile.clear();
     const bool loaded = read.world != nullptr;
@@ -354,7 +378,11 @@ void VrmlBrowserWidget::FinishLoading() {
     emit loadFinished(loaded);
 }
 
-bool VrmlBrowserWidget::IsLoading() const { return d->loader.Reading(); }
+bool VrmlBrowserWidget::IsLoading() const { return d->check.Running() || d->loader.Reading(); }
+
+void VrmlBrowserWidget::CheckWorldsApart(const QStringList& command, int timeLimitMs) {
+    vrmlview::WorldCheck::SetCommand(command, timeLimitMs);
+}
 
 void VrmlBrowserWidget::SetLoadsInBackground(bool background) { d->loadsInBackground = background; }
 

@@ -44,6 +44,12 @@ public:
     static void LeaveReadsBehindWhenClosed();
     static bool ReadWasLeftBehind();
 
+    // Each world is first read and drawn by a program of its own, the command (program and
+    // arguments; the world's file is added), so that a world that crashes the reader is refused
+    // instead of ending this program; one that takes longer than timeLimitMs is refused too.
+    // Empty, the default: no such check.
+    static void CheckWorldsApart(const QStringList& command, int timeLimitMs = 60000);
+
     explicit VrmlBrowserWidget(QWidget* parent = nullptr);
     ~VrmlBrowserWidget() override;
 

@@ -133,7 +133,14 @@ TEST(WindowFilesOfRun, TheResourceFoldersWorldAndExercisesCountToo) {
                  "\"file:crate%20one.png\" } } geometry Text { string \"url\" } }\n"
                  "WorldInfo { info \"label.png\" } Background { backUrl \"back.jpg\" }\n"
                  "Anchor { url \"http://example.org/remote.png\" }\n");
-    folder.Write("share/parts/inlined.wrl", "#VRML V2.0 utf8\n");
+    // What an Inline names counts too, and what that names in turn, the loop back included.
+    folder.Write("share/parts/inlined.wrl",
+                 "#VRML V2.0 utf8\nInline { url \"inner.wrl\" }\n"
+                 "EXTERNPROTO Rail [] \"protos.wrl#Rail\"\n");
+    folder.Write(
+        "share/parts/inner.wrl",
+        "#VRML V2.0 utf8\nInline { url \"../hbx.wrl\" } ImageTexture { url \"deep.png\" }\n");
+    folder.Write("share/parts/deep.png", "not a world\n");
     folder.Write("share/exercises/a.json", "{}");
     folder.Write("share/exercises/a.demo.csv", "");
     folder.Write("share/exercises/notes.txt", "");
@@ -153,6 +160,9 @@ TEST(WindowFilesOfRun, TheResourceFoldersWorldAndExercisesCountToo) {
         {"history.sqlite", true},
         {"trace.csv", false},
         {"share/parts/inlined.wrl", true},
+        {"share/parts/inner.wrl", true},
+        {"share/parts/deep.png", true},
+        {"share/parts/protos.wrl", true},
         {"share/gone.wrl", true},
         {"share/crate one.png", true},
         {"share/back.jpg", true},

@@ -121,6 +121,46 @@ TEST_P(FaultyGeometries, AreMendedAndNamedAndTheWorldIsDrawn) {
 INSTANTIATE_TEST_SUITE_P(Worlds, FaultyGeometries, testing::ValuesIn(kFaulty),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The checks above see the world as read; a ROUTE may shrink a geometry's points or colours
+// afterwards. Coin checks indices as it draws, and leaves out what does not fit.
+TEST(GeometryChangedByRoutes, IsDrawnWithoutWhatNoLongerFits) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString world = folder.filePath("shrinking.wrl");
+    {
+        QFile file(world);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(kHeader) + R"(
+DEF Clock TimeSensor { loop TRUE cycleInterval 0.5 }
+DEF Shrink CoordinateInterpolator { key [ 0 1 ] keyValue [ 0 0 0, 1 1 1 ] }
+DEF Tint ColorInterpolator { key [ 0 1 ] keyValue [ 1 0 0, 0 1 0 ] }
+Shape { geometry IndexedLineSet { coord DEF Lines Coordinate {
+  point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] } coordIndex [ 0 1 2 3 -1 ] } }
+Shape { geometry IndexedFaceSet { coord DEF Faces Coordinate {
+  point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] } coordIndex [ 0 1 2 3 -1 ]
+  color DEF Colours Color { color [ 1 0 0, 0 1 0, 0 0 1, 1 1 1 ] } } }
+Shape { geometry PointSet { coord DEF Points Coordinate { point [ 0 0 0, 1 0 0, 2 0 0 ] }
+  color Color { color [ 1 0 0, 1 0 0, 1 0 0 ] } } }
+ROUTE Clock.fraction_changed TO Shrink.set_fraction
+ROUTE Clock.fraction_changed TO Tint.set_fraction
+ROUTE Shrink.value_changed TO Lines.set_point
+ROUTE Shrink.value_changed TO Faces.set_point
+ROUTE Shrink.value_changed TO Points.set_point
+ROUTE Tint.value_changed TO Colours.set_color
+)");
+    }
+    QProcess probe;
+    probe.start(HARBEX_WORLD_PROBE, {QStringLiteral("--run-for"), QStringLiteral("1500"), world});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit) << "the view crashed";
+    EXPECT_TRUE(probe.readAllStandardOutput().startsWith("loaded\n"));
+    const QByteArray errors = probe.readAllStandardError();
+    // Frames were drawn while the points were fewer than the indices.
+    EXPECT_TRUE(errors.contains("Erroneous")) << errors.toStdString();
+    EXPECT_FALSE(("\n" + errors).contains("\n0 frames while the world ran"))
+        << errors.toStdString();
+}
+
 // Only the faces that name missing coordinates go, with their colours; the rest stay as written.
 TEST(GeometryMending, KeepsTheGoodFacesAndTheirColours) {
     QTemporaryDir folder;

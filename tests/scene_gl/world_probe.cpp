@@ -39,8 +39,16 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         return CloseWhileReading(QString::fromLocal8Bit(argv[2]));
     }
+    // --run-for MS: the world's own animations run that long after the first frame.
+    int runForMs = 0;
+    if (argc == 4 && !std::strcmp(argv[1], "--run-for")) {
+        runForMs = std::atoi(argv[2]);
+        argv[1] = argv[3];
+        argc = 2;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: harbex-world-probe [--close-while-reading] WORLD\n");
+        std::fprintf(stderr,
+                     "usage: harbex-world-probe [--close-while-reading | --run-for MS] WORLD\n");
         return 2;
     }
     VrmlBrowserWidget::PrepareSurfaceFormat();
@@ -52,6 +60,11 @@ int main(int argc, char** argv) {
         return 3;
     const bool loaded = view.LoadWorld(QString::fromLocal8Bit(argv[1]));
     view.grabFramebuffer();
+    if (runForMs > 0) {
+        const long long before = view.FramesDrawn();
+        QTest::qWait(runForMs);
+        std::fprintf(stderr, "%lld frames while the world ran\n", view.FramesDrawn() - before);
+    }
     std::printf("%s\n%s\n", loaded ? "loaded" : "refused", qPrintable(view.FailureText()));
     for (const QString& note : view.WorldNotes())
         std::printf("%s\n", qPrintable(note));

@@ -1,5 +1,6 @@
 // The simulator window program.
 #include <QApplication>
+#include <QFileInfo>
 
 #include <clocale>
 #include <cstdio>
@@ -99,6 +100,11 @@ int main(int argc, char** argv) {
     // A world still being read when the window closes is left to its thread (settings and run
     // files are saved by then): the program ends at once, without Coin's clean-up.
     VrmlBrowserWidget::LeaveReadsBehindWhenClosed();
+    // A world that crashes the reader then costs the world, not the run.
+    const QString checker =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/harbex-world-check");
+    if (QFileInfo(checker).isExecutable())
+        VrmlBrowserWidget::CheckWorldsApart({checker});
     theApp.InitInstance();
     if (VrmlBrowserWidget::ReadWasLeftBehind()) {
         std::cout.flush();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -73,13 +74,15 @@ std::vector<CommandRow> ReadRecording(const std::string& path, const OperatorInp
 }
 
 // The strings of a world's url fields (Inline, ImageTexture, Background, ...), from its text: the
-// strings after a `url` (or `backUrl`, ...), its one or those of its [ ] list.
+// strings after a `url` (or `backUrl`, ...), its one or those of its [ ] list; and an
+// EXTERNPROTO's, after its interface.
 std::vector<std::string> UrlStrings(const std::string& text) {
     std::vector<std::string> urls;
     const auto isName = [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
     };
-    // 0: elsewhere; 1: after `url`; 2: inside its [ ].
+    // 0: elsewhere; 1: after `url`; 2: inside its [ ]; 3: after EXTERNPROTO; 4: inside its
+    // interface, after which comes its url.
     int state = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -92,40 +95,44 @@ std::vector<std::string> UrlStrings(const std::string& text) {
                     ++i;
                 value += text[i];
             }
-            if (state != 0)
+            if (state == 1 || state == 2)
                 urls.push_back(value);
             if (state == 1)
                 state = 0;
-        } else if (c == '[' && state == 1) {
-            state = 2;
-        } else if (c == ']' && state == 2) {
-            state = 0;
+        } else if (c == '[' && (state == 1 || state == 3)) {
+            state = state == 1 ? 2 : 4;
+        } else if (c == ']' && (state == 2 || state == 4)) {
+            state = state == 2 ? 0 : 1;
         } else if (isName(c)) {
             std::size_t end = i;
             while (end < text.size() && isName(text[end]))
                 ++end;
             // url, and a Background's backUrl, frontUrl, ...
             const std::string name = text.substr(i, end - i);
-            if (state != 2)
-                state = name == "url" || EndsWith(name, "Url") ? 1 : 0;
+            if (state == 0 || state == 1)
+                state = name == "EXTERNPROTO" ? 3 : name == "url" || EndsWith(name, "Url") ? 1 : 0;
             i = end - 1;
         }
     }
     return urls;
 }
 
-// The local files a world names in its url fields, as the view looks for them: beside the
-// world, then in the current folder. Only a regular file is read, up to the world's size limit;
-// what its Inlines name in turn is not followed.
-std::vector<std::string> FilesNamedByWorld(const std::string& world) {
+// The text of a world file, or empty when it is not a regular file of VRML up to the world's
+// size limit.
+std::string WorldText(const std::string& path) {
     constexpr std::uintmax_t kLargestWorld = 32u << 20;
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(world, ignored) ||
-        std::filesystem::file_size(world, ignored) > kLargestWorld)
+    if (!std::filesystem::is_regular_file(path, ignored) ||
+        std::filesystem::file_size(path, ignored) > kLargestWorld)
         return {};
-    std::ifstream file(world, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+    std::ifstream file(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return text.rfind("#VRML", 0) == 0 ? text : std::string();
+}
+
+// The local files one world file names in its url fields, as the view looks for them: beside
+// the world, then in the current folder.
+std::vector<std::string> FilesNamedIn(const std::string& world, const std::string& text) {
     const QDir folder = QFileInfo(QString::fromStdString(world)).dir();
     std::vector<std::string> files;
     for (const std::string& url : UrlStrings(text)) {
@@ -144,6 +151,25 @@ std::vector<std::string> FilesNamedByWorld(const std::string& world) {
         } else {
             files.push_back(QDir::cleanPath(folder.absoluteFilePath(path)).toStdString());
             files.push_back(QDir::cleanPath(QDir::current().absoluteFilePath(path)).toStdString());
+        }
+    }
+    return files;
+}
+
+// Every local file a world names, and what the worlds among them (Inlines, EXTERNPROTO files)
+// name in turn, within the reader's own bounds on the files of one world.
+std::vector<std::string> FilesNamedByWorld(const std::string& world) {
+    constexpr std::size_t kMostWorldFiles = 256;
+    std::vector<std::string> files;
+    std::set<std::string> seen{world};
+    std::vector<std::string> toRead{world};
+    for (std::size_t next = 0; next < toRead.size() && next < kMostWorldFiles; ++next) {
+        const std::string text = WorldText(toRead[next]);
+        for (const std::string& named : FilesNamedIn(toRead[next], text)) {
+            if (!seen.insert(named).second)
+                continue;
+            files.push_back(named);
+            toRead.push_back(named);
         }
     }
     return files;

@@ -68,8 +68,8 @@ RunPlaces FindRunPlaces(const std::string& resourceFolder);
 // <folder of the running program>/../share/harbex.
 std::string ProgramResourceFolder();
 
-// Every file the run reads or writes: the places' (the files the world names in its url fields,
-// each exercise and demonstration in the exercise folder), then --replay and --exercise, then
+// Every file the run reads or writes: the places' (the files the world names in its url fields
+// and EXTERNPROTOs, and what the worlds among them name in turn; each exercise and demonstration in the exercise folder), then --replay and --exercise, then
 // the files written.
 FilesInUse FilesOfRun(const WindowOptions& options, const RunPlaces& places);
 
