@@ -33,6 +33,7 @@
 
 #include "scene/browser/coin_paths.h"
 #include "scene/browser/coin_scene.h"
+#include "scene/browser/vrml97_look.h"
 #include "scene/browser/world_geometry.h"
 #include "scene/browser/world_scan.h"
 
@@ -148,6 +149,7 @@ public:
 
         if (world && m_refusal.isEmpty()) {
             world->ref();
+            MatchVrml97Look(world, &m_notes);
             result.world = world;
             result.notes = m_notes;
             return result;
