@@ -22,6 +22,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 
 #include "scene/browser/coin_paths.h"
+#include "scene/browser/node_graph.h"
 
 namespace vrmlview {
 
@@ -373,7 +374,19 @@ void NoteGeometryLines() {
 }
 
 GeometryMends MendGeometry(SoNode* root, const GeometryLines& lines, const QString& file) {
-    return Mender(lines, file).Mend(root);
+    const NodeGraph graph = CheckNodeGraph(root, kMostNodeVisits);
+    if (graph.visits > kMostNodeVisits) {
+        GeometryMends refused;
+        refused.refusal = Text("The world's USEs make more than %1 nodes to draw (at %2).")
+                              .arg(kMostNodeVisits)
+                              .arg(file);
+        return refused;
+    }
+    GeometryMends mends = Mender(lines, file).Mend(root);
+    for (const QString& loop : graph.loops)
+        mends.notes.prepend(
+            Text("%1 in %2 is used inside itself; that use is left out.").arg(loop, file));
+    return mends;
 }
 
 }  // namespace vrmlview

@@ -45,9 +45,16 @@ void NoteGeometryLines();
 struct GeometryMends {
     QStringList notes;                 // one a node, naming it, its line and what was done
     std::int64_t generatedPoints = 0;  // points the grids and extrusions make, once mended
+    QString refusal;                   // why the file is not to be drawn at all, or empty
 };
 
-// Checks and mends every geometry node under root (one file's nodes, read with lines).
+// The most node visits one traversal of a file's nodes may make (its USEs multiply them): far
+// above the largest worlds of the corpus, and a few tenths of a second a frame.
+constexpr std::int64_t kMostNodeVisits = 2000000;
+
+// Checks and mends every geometry node under root (one file's nodes, read with lines). First
+// the graph: a node used inside itself is taken out there, and a file whose USEs make more
+// than kMostNodeVisits visits is refused, unmended.
 GeometryMends MendGeometry(SoNode* root, const GeometryLines& lines, const QString& file);
 
 }  // namespace vrmlview

@@ -348,6 +348,8 @@ private:
             if (root) {
                 root->ref();
                 const GeometryMends mends = MendGeometry(root, lines, canonical);
+                if (!mends.refusal.isEmpty())
+                    Refuse(mends.refusal);
                 m_notes << mends.notes;
                 m_gridPoints += mends.generatedPoints;
                 if (m_gridPoints > m_limits.gridPoints)

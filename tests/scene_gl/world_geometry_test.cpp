@@ -84,6 +84,12 @@ const FaultyGeometry kFaulty[] = {
      "1 colours for 4 points"},
     {"extrusion_along_one_point", "Shape { geometry Extrusion { spine [ 0 0 0 ] } }\n",
      "Extrusion at line 2"},
+    // Coin reads the unquoted b" as a string and the USE as code; the text's checks see a
+    // string from b" to the last line's quote, and no USE inside the Group.
+    {"node_that_coin_reads_inside_itself",
+     "DEF Loop Group { children [ Shape { geometry Text { string [ \"a\" b\" ] } } USE Loop ] }\n"
+     "Shape { geometry Text { string \"c\" } }\n",
+     "Group \"Loop\" in "},
     {"named_node_inside_a_proto_instance",
      "PROTO Rail [] { Shape { geometry DEF Rails IndexedLineSet {\n"
      "coord Coordinate { point [ 0 0 0 ] } coordIndex [ 0 3 -1 ] } } }\n"

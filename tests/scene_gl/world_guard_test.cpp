@@ -287,6 +287,17 @@ const HostileWorld kHostile[] = {
          return d.filePath("hbx.wrl");
      },
      "is not a VRML97 file"},
+    // 40 levels, each using the one below twice: 2^40 visits for every traversal of 42 nodes.
+    {"uses_of_uses_doubling",
+     [](const QDir& d) {
+         QByteArray text = QByteArray(kHeader) + "DEF L0 Shape { geometry Box {} }\n";
+         for (int i = 1; i <= 40; ++i)
+             text += "DEF L" + QByteArray::number(i) + " Group { children [ USE L" +
+                     QByteArray::number(i - 1) + " USE L" + QByteArray::number(i - 1) + " ] }\n";
+         WriteFile(d.filePath("doubling.wrl"), text);
+         return d.filePath("doubling.wrl");
+     },
+     "USEs make more than 2000000 nodes to draw"},
 };
 
 class HostileWorlds : public testing::TestWithParam<HostileWorld> {};
