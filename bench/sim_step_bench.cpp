@@ -1,7 +1,9 @@
 // Cost of SimulationStep per clock tick (dt 0.02 s, three sub-steps) with all three controllers
 // working and the operator hoisting, travelling and sweeping the slider; the read-outs go to a
 // main window that drops them. Once with no scene connected, once with the stand-in browser; each
-// for the stable model (argument 0) and the classic one (1).
+// for the stable model (argument 0) and the classic one (1). Then the parts of a tick on their
+// own: one sub-step's cable forces and load dynamics, the motion watch's finiteness check, and the
+// five read-outs with their texts kept (argument 0) or made afresh (1).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,10 +15,14 @@
 #include "params/persisted_parameters.h"
 #include "scene/scene_manager.h"
 #include "scene/standin_browser.h"
+#include "sim/cable_forces.h"
 #include "sim/clock_tick.h"
 #include "sim/crane_data.h"
+#include "sim/load_dynamics.h"
+#include "sim/motion_watch.h"
 #include "sim/readouts.h"
 #include "sim/simulation_step.h"
+#include "sim/write_readouts.h"
 
 namespace {
 
@@ -85,5 +91,69 @@ void BM_SimulationStepWithStandinScene(benchmark::State& state) {
     scene.Uninitialize();
 }
 BENCHMARK(BM_SimulationStepWithStandinScene)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+// A crane after a second of moving commands: the load swings and skews, every cable stretched.
+struct SwingingCrane {
+    CraneParameters params = PrepareCrane(SimulationModel::kStable);
+    CraneData data;
+    SwingingCrane() {
+        const std::int32_t buttons[4] = {0, 0, 0, 0};
+        for (int tick = 0; tick < 17; ++tick) {
+            SimulationStep(params, data, nullptr, nullptr, kTickDt, kTickSubsteps, 0.05f, 0.1f,
+                           buttons, 0.1);
+        }
+    }
+    CraneState& State() { return *data.state; }
+};
+
+// One sub-step's cables and load: geometry, stretch, forces and moment, then the rigid body; the
+// pair keeps the load hanging, as in a tick.
+void BM_CableForcesAndLoadDynamics(benchmark::State& state) {
+    SwingingCrane crane;
+    for (auto _ : state) {
+        UpdateCableForces(crane.State(), crane.params, kTickDt);
+        IntegrateLoad(crane.State(), kTickDt, crane.params.model);
+        benchmark::DoNotOptimize(crane.State().loadPos.storage_id());
+    }
+}
+BENCHMARK(BM_CableForcesAndLoadDynamics)->Unit(benchmark::kNanosecond);
+
+void BM_CableForces(benchmark::State& state) {
+    SwingingCrane crane;
+    for (auto _ : state) {
+        UpdateCableForces(crane.State(), crane.params, kTickDt);
+        benchmark::DoNotOptimize(crane.State().moment.storage_id());
+    }
+}
+BENCHMARK(BM_CableForces)->Unit(benchmark::kNanosecond);
+
+// The motion watch's look at the state after a tick.
+void BM_StateFiniteCheck(benchmark::State& state) {
+    SwingingCrane crane;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(IsStateFinite(crane.State()));
+    }
+}
+BENCHMARK(BM_StateFiniteCheck)->Unit(benchmark::kNanosecond);
+
+// The read-outs of a swinging load whose swing and skew change every tick, the rest as they were.
+void BM_WriteReadouts(benchmark::State& state) {
+    SwingingCrane crane;
+    DroppingDialog dialog;
+    ReadoutTexts texts;
+    const double swing = crane.State().swingAngle;
+    std::int64_t tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        crane.State().swingAngle = swing + 1e-7 * static_cast<double>(tick % 1000);
+        crane.State().angles(2, 0) = 1e-6 * static_cast<double>(tick % 777);
+        if (state.range(0) == 0) {
+            WriteReadouts(crane.State(), &dialog, texts);
+        } else {
+            WriteReadouts(crane.State(), &dialog);
+        }
+    }
+}
+BENCHMARK(BM_WriteReadouts)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -48,12 +48,20 @@ public:
     }
     ~matrixT() { release(); }
 
-    // The only element accessor: checks bounds, then makes the storage private.
+    // The element accessor: checks bounds, then makes the storage private, reading or writing.
     double& operator()(std::uint32_t row, std::uint32_t col) {
         if (row >= rep_->rows || col >= rep_->cols) {
             throw_index_error();
         }
         detach();
+        return rep_->row_ptrs[row][col];
+    }
+
+    // A read that leaves the storage as it is, shared or not; the same bounds check and error.
+    const double& at(std::uint32_t row, std::uint32_t col) const {
+        if (row >= rep_->rows || col >= rep_->cols) {
+            throw_index_error();
+        }
         return rep_->row_ptrs[row][col];
     }
 
@@ -74,6 +82,10 @@ private:
     struct unset_elements {};
     matrixT(std::uint32_t rows, std::uint32_t cols, unset_elements)
         : rep_(matrix_rep::acquire(rows, cols)) {}
+
+    // The fixed-size blocks of math/blocks.h read and write whole rows after one check of the
+    // shape.
+    friend struct block_access;
 
     friend matrixT operator+(const matrixT& a, const matrixT& b);
     friend matrixT operator-(const matrixT& a, const matrixT& b);

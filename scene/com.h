@@ -2,6 +2,7 @@
 // the apartment counter and the error that a failing call raises.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
@@ -105,6 +106,31 @@ std::string NarrowString(const char16_t* text);
 long LiveBstrCount();
 // For tests: the next count allocations of SysAllocString on this thread fail.
 void FailNextBstrAllocations(int count);
+
+// A BSTR of constant ASCII text, laid out when the program is built (the length prefix, the units
+// and the null unit, as SysAllocString lays them out): for names handed to interface methods
+// again and again. It is never freed and not counted among the live BSTRs; callees only read it.
+// Made as a constexpr object, text that is not ASCII does not compile.
+template <std::size_t N>
+class StaticBstr {
+public:
+    constexpr explicit StaticBstr(const char (&text)[N])
+        : byteLength_(static_cast<std::uint32_t>((N - 1) * sizeof(char16_t))), units_{} {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (static_cast<unsigned char>(text[i]) >= 0x80)
+                throw "StaticBstr takes ASCII text only";
+            units_[i] = static_cast<char16_t>(text[i]);
+        }
+    }
+    BSTR get() const {
+        static_assert(offsetof(StaticBstr, units_) == sizeof(std::uint32_t));
+        return const_cast<char16_t*>(units_);
+    }
+
+private:
+    std::uint32_t byteLength_;  // directly before the first unit, as in every BSTR
+    char16_t units_[N];
+};
 
 // Owns one BSTR built from narrow text; raises E_OUTOFMEMORY when it cannot be built.
 class Bstr {

@@ -6,22 +6,37 @@
 
 namespace {
 
+// The names of the nodes and fields, made once: building them anew for every send cost half of
+// the sends.
+constexpr com::StaticBstr kContainer("Container");
+constexpr com::StaticBstr kMaster("Master");
+constexpr com::StaticBstr kChase("Chase");
+constexpr com::StaticBstr kTrolley("Trolley");
+constexpr com::StaticBstr kWagon1("Wagon1");
+constexpr com::StaticBstr kWagon2("Wagon2");
+constexpr com::StaticBstr kCable1("Cable1");
+constexpr com::StaticBstr kCable2("Cable2");
+constexpr com::StaticBstr kCable3("Cable3");
+constexpr com::StaticBstr kCable4("Cable4");
+constexpr com::StaticBstr kTranslation("translation");
+constexpr com::StaticBstr kRotationField("rotation");
+constexpr com::StaticBstr kPosition("position");
+constexpr com::StaticBstr kScale("scale");
+
 // One field of a node and the value it receives; the IID names the eventIn type for errors.
 struct FieldSend {
-    const char* field;
+    com::BSTR field;
     const float* value;
     const com::IID& eventInIid;
 };
 
 // Looks the node up, sends each field that it has, and releases everything it looked up.
-// Names are fresh BSTRs, freed right after their lookup.
 template <std::size_t N>
-void SendToNode(vrml::IVrmlExBrowser* browser, const char* defName, const FieldSend (&fields)[N]) {
+void SendToNode(vrml::IVrmlExBrowser* browser, com::BSTR defName, const FieldSend (&fields)[N]) {
     com::ComPtr<vrml::IVrmlExNode> node;
     {
-        com::Bstr name(defName);
         vrml::IVrmlExNode* found = nullptr;
-        com::CheckResult(browser->LookUpNode(name.get(), &found), vrml::IID_IVrmlExBrowser);
+        com::CheckResult(browser->LookUpNode(defName, &found), vrml::IID_IVrmlExBrowser);
         *node.out() = found;
     }
     if (!node)
@@ -29,9 +44,8 @@ void SendToNode(vrml::IVrmlExBrowser* browser, const char* defName, const FieldS
     for (const FieldSend& send : fields) {
         com::ComPtr<vrml::IVrmlExEventIn> eventIn;
         {
-            com::Bstr name(send.field);
             vrml::IVrmlExEventIn* found = nullptr;
-            com::CheckResult(node->LookUpEventIn(name.get(), &found), vrml::IID_IVrmlExNode);
+            com::CheckResult(node->LookUpEventIn(send.field, &found), vrml::IID_IVrmlExNode);
             *eventIn.out() = found;
         }
         if (!eventIn)
@@ -51,12 +65,12 @@ void CEAISampleManager::UpdateContainer(const math::axis_angle& orientation,
         return;
     float translation[3];
     for (std::uint32_t r = 0; r < 3; ++r)
-        translation[r] = static_cast<float>(loadPosition(r, 0) + cgOffset(r, 0));
+        translation[r] = static_cast<float>(loadPosition.at(r, 0) + cgOffset.at(r, 0));
     const float rotation[4] = {orientation.x, orientation.y, orientation.z, orientation.angle};
 
-    const FieldSend container[] = {{"translation", translation, kVec3f},
-                                   {"rotation", rotation, kRotation}};
-    SendToNode(m_browser, "Container", container);
+    const FieldSend container[] = {{kTranslation.get(), translation, kVec3f},
+                                   {kRotationField.get(), rotation, kRotation}};
+    SendToNode(m_browser, kContainer.get(), container);
 }
 
 void CEAISampleManager::UpdateTrolley(float trolleyPos, float wagonPos, float wagonShift) {
@@ -68,23 +82,23 @@ void CEAISampleManager::UpdateTrolley(float trolleyPos, float wagonPos, float wa
     const float wagon1[3] = {wagonPos, wagonShift, 0.0f};
     const float wagon2[3] = {-wagonPos, wagonShift, 0.0f};
 
-    const FieldSend masterSends[] = {{"position", master, kVec3f}};
-    const FieldSend chaseSends[] = {{"position", chase, kVec3f}};
-    const FieldSend trolleySends[] = {{"translation", trolley, kVec3f}};
-    const FieldSend wagon1Sends[] = {{"translation", wagon1, kVec3f}};
-    const FieldSend wagon2Sends[] = {{"translation", wagon2, kVec3f}};
-    SendToNode(m_browser, "Master", masterSends);
-    SendToNode(m_browser, "Chase", chaseSends);
-    SendToNode(m_browser, "Trolley", trolleySends);
-    SendToNode(m_browser, "Wagon1", wagon1Sends);
-    SendToNode(m_browser, "Wagon2", wagon2Sends);
+    const FieldSend masterSends[] = {{kPosition.get(), master, kVec3f}};
+    const FieldSend chaseSends[] = {{kPosition.get(), chase, kVec3f}};
+    const FieldSend trolleySends[] = {{kTranslation.get(), trolley, kVec3f}};
+    const FieldSend wagon1Sends[] = {{kTranslation.get(), wagon1, kVec3f}};
+    const FieldSend wagon2Sends[] = {{kTranslation.get(), wagon2, kVec3f}};
+    SendToNode(m_browser, kMaster.get(), masterSends);
+    SendToNode(m_browser, kChase.get(), chaseSends);
+    SendToNode(m_browser, kTrolley.get(), trolleySends);
+    SendToNode(m_browser, kWagon1.get(), wagon1Sends);
+    SendToNode(m_browser, kWagon2.get(), wagon2Sends);
 }
 
 void CEAISampleManager::UpdateCables(const CraneParameters& cabling, float trolleyPos,
                                      float wagonPos, math::matrixT loadPoints, float wagonShift) {
     if (!m_browser)
         return;
-    static const char* const kCableNames[4] = {"Cable1", "Cable2", "Cable3", "Cable4"};
+    const com::BSTR kCableNames[4] = {kCable1.get(), kCable2.get(), kCable3.get(), kCable4.get()};
     const double trolley = trolleyPos;
     const double wagon = wagonPos;
     const double shift = wagonShift;
@@ -112,9 +126,9 @@ void CEAISampleManager::UpdateCables(const CraneParameters& cabling, float troll
             upperY = shift + 0.5 * cabling.a14;
             break;
         }
-        const float dx = static_cast<float>(upperX - loadPoints(0, c));
-        const float dy = static_cast<float>(upperY - loadPoints(1, c));
-        const float dz = static_cast<float>(upperZ - loadPoints(2, c));
+        const float dx = static_cast<float>(upperX - loadPoints.at(0, c));
+        const float dy = static_cast<float>(upperY - loadPoints.at(1, c));
+        const float dz = static_cast<float>(upperZ - loadPoints.at(2, c));
 
         // The squares and sums are taken in double; only each sum and each root is rounded to
         // a float.
@@ -131,7 +145,8 @@ void CEAISampleManager::UpdateCables(const CraneParameters& cabling, float troll
         const float scale[3] = {s, s, s};
         // Axis = local +z cross d, not normalised; the angle carries +z onto d.
         const float rotation[4] = {-dy, dx, 0.0f, a};
-        const FieldSend cable[] = {{"scale", scale, kVec3f}, {"rotation", rotation, kRotation}};
+        const FieldSend cable[] = {{kScale.get(), scale, kVec3f},
+                                   {kRotationField.get(), rotation, kRotation}};
         SendToNode(m_browser, kCableNames[c], cable);
     }
 }

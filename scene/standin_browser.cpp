@@ -43,13 +43,14 @@ public:
         const float unitScale[4] = {1.0f, 1.0f, 1.0f, 0.0f};
         const float noTurn[4] = {0.0f, 0.0f, 1.0f, 0.0f};
         const float viewpoint[4] = {0.0f, 0.0f, 10.0f, 0.0f};
+        // In the order a step's updates send them, which the browser's lookups make use of.
+        Add("Container", "translation", FieldType::kSFVec3f, origin);
+        Add("Container", "rotation", FieldType::kSFRotation, noTurn);
         Add("Master", "position", FieldType::kSFVec3f, viewpoint);
         Add("Chase", "position", FieldType::kSFVec3f, viewpoint);
         Add("Trolley", "translation", FieldType::kSFVec3f, origin);
         Add("Wagon1", "translation", FieldType::kSFVec3f, origin);
         Add("Wagon2", "translation", FieldType::kSFVec3f, origin);
-        Add("Container", "translation", FieldType::kSFVec3f, origin);
-        Add("Container", "rotation", FieldType::kSFRotation, noTurn);
         for (const char* cable : {"Cable1", "Cable2", "Cable3", "Cable4"}) {
             Add(cable, "scale", FieldType::kSFVec3f, unitScale);
             Add(cable, "rotation", FieldType::kSFRotation, noTurn);
@@ -172,14 +173,21 @@ public:
         return Offer(iid, {&vrml::IID_IVrmlExBrowser}, out);
     }
 
+    // The names are distinct, so the search may start anywhere: it starts after the node found
+    // last, where a step's updates, asking for the nodes in the world's order, find the next one
+    // at once.
     HRESULT LookUpNode(com::BSTR defName, vrml::IVrmlExNode** node) override {
         if (!node)
             return com::E_FAIL;
         *node = nullptr;
-        for (Node* known : m_nodes) {
+        const std::size_t count = m_nodes.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t i = (m_next + n) % count;
+            Node* known = m_nodes[i];
             if (NameEquals(defName, known->Name())) {
                 known->AddRef();
                 *node = known;
+                m_next = i + 1 == count ? 0 : i + 1;
                 break;
             }
         }
@@ -193,6 +201,7 @@ private:
     }
 
     std::vector<Node*> m_nodes;
+    std::size_t m_next = 0;
 };
 
 class Control : public com::RefCounted<vrml::IVrmlControl> {

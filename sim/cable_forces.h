@@ -2,6 +2,7 @@
 // total force and moment on the load.
 #pragma once
 
+#include "math/rotation.h"
 #include "params/crane_parameters.h"
 #include "sim/crane_state.h"
 
@@ -21,3 +22,6 @@ void ApplyCableForceRule(CraneState& state, const CraneParameters& params);
 
 // One sub-step's cable geometry, elongations, forces, total force and moment.
 void UpdateCableForces(CraneState& state, const CraneParameters& params, double dt);
+// The same with the trigonometry of state.angles already taken.
+void UpdateCableForces(CraneState& state, const CraneParameters& params, double dt,
+                       const math::angle_trig& trig);

@@ -7,6 +7,7 @@
 #include "sim/application_crane.h"  // the process-wide crane, for the front ends
 #include "sim/crane_state.h"
 #include "sim/initial_pose.h"
+#include "sim/readout_texts.h"
 #include "sim/skew_estimator.h"
 #include "sim/wagon_drive.h"
 
@@ -20,4 +21,6 @@ struct CraneData {
     bool stateInitialised = false;
     // The pose initialisation starts from; none: the model's fixed initial pose.
     std::optional<InitialPose> initialPose;
+    // The read-outs' last texts, so that an unchanged value is not formatted again.
+    ReadoutTexts readoutTexts;
 };

@@ -2,6 +2,7 @@
 // translation, both damped, advanced over one sub-step.
 #pragma once
 
+#include "math/rotation.h"
 #include "params/simulation_model.h"
 #include "sim/crane_state.h"
 
@@ -12,3 +13,6 @@ constexpr double kAngleLimit = 1.2;  // rad, each angle either side of 0
 // (semi-implicit Euler), and takes away the part of omega that drives a limited angle further
 // out. The classic model averages each new value with the one of the sub-step before.
 void IntegrateLoad(CraneState& state, double dt, SimulationModel model);
+// The same with the trigonometry of state.angles already taken.
+void IntegrateLoad(CraneState& state, double dt, SimulationModel model,
+                   const math::angle_trig& trig);

@@ -7,16 +7,23 @@
 
 namespace {
 
-// Reads the elements through a copy, so the state's own storage is left as it is.
-bool IsFinite(const math::matrixT& m) {
-    math::matrixT copy = m;
-    for (std::uint32_t r = 0; r < copy.rows(); ++r) {
-        for (std::uint32_t c = 0; c < copy.cols(); ++c) {
-            if (!std::isfinite(copy(r, c)))
-                return false;
+// x - x is 0 for every finite x and not a number for an infinity or a NaN: the sum of the
+// differences is 0 exactly when every element is finite, found without a branch per element.
+double FiniteCheckSum(const math::matrixT& m) {
+    const std::uint32_t rows = m.rows();
+    const std::uint32_t cols = m.cols();
+    double sum = 0.0;
+    if (cols == 0)
+        return sum;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        // Read without detaching, so the state's own storage and its sharing stay as they are;
+        // a row's elements lie one after another.
+        const double* row = &m.at(r, 0);
+        for (std::uint32_t c = 0; c < cols; ++c) {
+            sum = sum + (row[c] - row[c]);
         }
     }
-    return true;
+    return sum;
 }
 
 }  // namespace
@@ -38,11 +45,11 @@ bool IsStateFinite(const CraneState& s) {
         &s.cableLengths, &s.elongation,     &s.elongationPrev, &s.elongationRate, &s.cableForces,
         &s.totalForce,   &s.moment,
     };
+    double sum = 0.0;
     for (const math::matrixT* m : matrices) {
-        if (!IsFinite(*m))
-            return false;
+        sum = sum + FiniteCheckSum(*m);
     }
-    return true;
+    return sum == 0.0;
 }
 
 MotionWatch::Change MotionWatch::AfterTick(const CraneState* state) {

@@ -10,18 +10,18 @@
 
 namespace {
 
-WagonDriveInput WagonDriveInputOf(CraneState& state, double dt, double skewCommand) {
+WagonDriveInput WagonDriveInputOf(const CraneState& state, double dt, double skewCommand) {
     WagonDriveInput input;
     input.dt = dt;
-    input.skewAngle = state.angles(2, 0);
+    input.skewAngle = state.angles.at(2, 0);
     input.skewCommand = skewCommand;
     input.automatic = state.skewControlActive;
     input.wagonPos = state.wagonPos;
     input.wagonSpeed = state.wagonSpeed;
     for (std::uint32_t j = 0; j < 4; ++j) {
-        input.cableLengths[j] = state.cableLengths(0, j);
+        input.cableLengths[j] = state.cableLengths.at(0, j);
     }
-    input.skewInertiaFactor = state.inertiaFactors(2, 0);
+    input.skewInertiaFactor = state.inertiaFactors.at(2, 0);
     return input;
 }
 
@@ -36,8 +36,10 @@ void SubStep(CraneState& state, WagonDriveMemory& wagonDrive, SkewEstimator& est
         WagonDrive(wagonDrive, estimator, params, WagonDriveInputOf(state, dt, skewCommand));
     state.wagonPos = state.wagonSpeed * dt + state.wagonPos;
 
-    UpdateCableForces(state, params, dt);
-    IntegrateLoad(state, dt, params.model);
+    // The cables and the load turn by the same angles until the load moves.
+    const math::angle_trig trig = math::trig_of(state.angles);
+    UpdateCableForces(state, params, dt, trig);
+    IntegrateLoad(state, dt, params.model, trig);
 }
 
 }  // namespace
@@ -60,5 +62,5 @@ void SimulationStep(const CraneParameters& params, CraneData& data, CEAISampleMa
     }
     SendSceneUpdates(state, params, scene);
     UpdateSwingAngle(state, dt);
-    WriteReadouts(state, readouts);
+    WriteReadouts(state, readouts, data.readoutTexts);
 }

@@ -9,11 +9,8 @@ const char* const kTraceHeader =
 
 namespace {
 
-// Reads an element through a copy, leaving the state's own storage as it is.
-double Element(const math::matrixT& m, std::uint32_t row) {
-    math::matrixT copy = m;
-    return copy(row, 0);
-}
+// Reads an element without detaching, leaving the state's own storage as it is.
+double Element(const math::matrixT& m, std::uint32_t row) { return m.at(row, 0); }
 
 }  // namespace
 

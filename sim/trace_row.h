@@ -27,7 +27,7 @@ struct TraceRow {
     double cgZ = 0.0;
 };
 
-// The row of a tick; reads the state's matrices through copies, leaving its storage as it is.
+// The row of a tick; reads the state's matrices without detaching, leaving its storage as it is.
 TraceRow TraceRowOf(std::int64_t tick, double simTime, const CraneState& state);
 
 // The CSV header line (without its newline) and one row with every number in 17 significant

@@ -10,6 +10,7 @@
 #include <Inventor/nodes/SoNode.h>
 
 #include "scene/browser/coin_paths.h"
+#include "scene/browser/pose_blend.h"
 #include "scene/browser/world_loader.h"
 
 namespace vrmlview {
@@ -53,6 +54,11 @@ public:
     F* Field() const {
         return static_cast<F*>(m_field);
     }
+    SoNode* Node() const { return m_node; }
+    // The poses between ticks, while the view blends them.
+    PoseBlend* Blend() const {
+        return m_link->blend && m_link->blend->Blending() ? m_link->blend : nullptr;
+    }
     void Changed() const {
         if (m_link->changed)
             m_link->changed();
@@ -82,6 +88,11 @@ public:
         // above the node stay and no frame is asked for.
         SoSFVec3f* field = m_field.Field<SoSFVec3f>();
         const SbVec3f sent(value[0], value[1], value[2]);
+        if (PoseBlend* blend = m_field.Blend()) {
+            if (blend->Sent(m_field.Node(), field, sent))
+                m_field.Changed();
+            return com::S_OK;
+        }
         if (field->getValue() == sent)
             return com::S_OK;
         field->setValue(sent);
@@ -111,6 +122,11 @@ public:
         // as Coin keeps it (normalised), so that a repeated send is seen as one.
         SoSFRotation* field = m_field.Field<SoSFRotation>();
         const SbRotation sent(q[0], q[1], q[2], q[3]);
+        if (PoseBlend* blend = m_field.Blend()) {
+            if (blend->Sent(m_field.Node(), field, sent))
+                m_field.Changed();
+            return com::S_OK;
+        }
         if (field->getValue() == sent)
             return com::S_OK;
         field->setValue(sent);
@@ -138,7 +154,10 @@ public:
     com::HRESULT ReadValue(float* value) override {
         if (!value || CoinIsLent())
             return com::E_FAIL;
-        const SbVec3f& v = m_field.Field<SoSFVec3f>()->getValue();
+        // What was sent last, not a pose on its way there.
+        const PoseBlend* blend = m_field.Blend();
+        const SbVec3f* blended = blend ? blend->SentVec3f(m_field.Field<SoSFVec3f>()) : nullptr;
+        const SbVec3f& v = blended ? *blended : m_field.Field<SoSFVec3f>()->getValue();
         value[0] = v[0];
         value[1] = v[1];
         value[2] = v[2];
@@ -157,6 +176,8 @@ void CountLiveObject(long delta) { liveObjects += delta; }
 WorldLink::~WorldLink() { SetRoot(nullptr); }
 
 void WorldLink::SetRoot(SoNode* newRoot) {
+    if (blend)
+        blend->Finish();
     if (newRoot)
         newRoot->ref();
     for (auto& found : m_found) {

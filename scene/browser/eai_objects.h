@@ -17,11 +17,14 @@ class SoSFVec3f;
 
 namespace vrmlview {
 
+class PoseBlend;
+
 // What the objects share with the widget. It outlives the widget when a caller keeps the browser:
 // the widget clears it when it goes, and the objects then find no nodes and schedule no redraws.
 struct WorldLink {
     SoNode* root = nullptr;         // the world read from the file (referenced), or null
     std::function<void()> changed;  // schedules one redraw; empty once the widget is gone
+    PoseBlend* blend = nullptr;     // the widget's, while it is there
 
     ~WorldLink();
     void SetRoot(SoNode* newRoot);

@@ -1,6 +1,7 @@
 #include "scene/browser/vrml_browser_widget.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -23,7 +24,6 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/VRMLnodes/SoVRMLBackground.h>
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -36,6 +36,8 @@
 #include "scene/browser/coin_scene.h"
 #include "scene/browser/coin_sensor_driver.h"
 #include "scene/browser/eai_objects.h"
+#include "scene/browser/pose_blend.h"
+#include "scene/browser/vrml97_background.h"
 #include "scene/browser/world_check.h"
 #include "scene/browser/world_loader.h"
 #include "scene/browser/world_lookup.h"
@@ -64,6 +66,7 @@ public:
             widget->d->sentSinceSensor = true;
             widget->RequestFrame();
         };
+        link->blend = &blend;
         QObject::connect(&loader, &vrmlview::WorldLoader::finished, widget,
                          [widget] { widget->FinishLoading(); });
         QObject::connect(&check, &vrmlview::WorldCheck::finished, widget, [widget] {
@@ -82,6 +85,7 @@ public:
 
     ~Private() {
         worldSensor.detach();
+        link->blend = nullptr;
         link->changed = nullptr;
         link->SetRoot(nullptr);
         control->Detach();
@@ -121,17 +125,11 @@ public:
         background = Qt::black;
         if (!world)
             return;
-        // VRML's default background is black; a Background node's first sky colour replaces it.
-        SoSearchAction search;
-        search.setType(SoVRMLBackground::getClassTypeId());
-        search.apply(world);
-        if (SoPath* path = search.getPath()) {
-            auto* sky = static_cast<SoVRMLBackground*>(vrmlview::FoundNode(path));
-            if (sky->skyColor.getNum() > 0) {
-                const SbColor& c = sky->skyColor[0];
-                background = QColor::fromRgbF(c[0], c[1], c[2]);
-            }
-        }
+        // VRML's default background is black; the sky straight up replaces it where the sky
+        // sphere leaves a gap.
+        SbColor c;
+        if (vrmlview::FirstSkyColour(world, &c))
+            background = QColor::fromRgbF(c[0], c[1], c[2]);
         worldSensor.attach(world);
         world->unref();
     }
@@ -178,6 +176,8 @@ public:
     vrmlview::EaiBrowser* browser;
     vrmlview::EaiControl* control;
     SoNodeSensor worldSensor;
+    // The poses between ticks (the link's sends go through it while it blends).
+    vrmlview::PoseBlend blend;
     QString failure;
     QStringList notes;
     QColor background{Qt::black};
@@ -204,6 +204,8 @@ public:
     // Frame pacing: when the last frame began, and the wait until the next may begin.
     QElapsedTimer sinceFrame;
     QTimer frameWait;
+    std::optional<std::chrono::steady_clock::time_point> frameDue;  // of the frame asked for
+    qint64 frameLagNs = 0;  // how late the last frames started, smoothed
     long long frames = 0;
     bool sentSinceSensor = false;
     std::function<void()> redraw;
@@ -451,12 +453,23 @@ long long VrmlBrowserWidget::FramesDrawn() const { return d->frames; }
 void VrmlBrowserWidget::RequestFrame() {
     if (d->frameWait.isActive())
         return;
-    const qint64 wait =
-        d->sinceFrame.isValid() ? FrameIntervalNs(this) - d->sinceFrame.nsecsElapsed() : 0;
-    if (wait <= 0)
+    // A frame asked for starts a little after it is due (the timer, the window's update): that
+    // lag, as the last frames had it, is taken off the wait, or 30 frames a second become 27.
+    const qint64 wait = d->sinceFrame.isValid()
+                            ? FrameIntervalNs(this) - d->sinceFrame.nsecsElapsed() - d->frameLagNs
+                            : 0;
+    d->frameDue = std::chrono::steady_clock::now() + std::chrono::nanoseconds(std::max(wait, 0LL));
+    if (wait < 1'000'000)
         Redraw();
     else
-        d->frameWait.start(static_cast<int>((wait + 999'999) / 1'000'000));
+        d->frameWait.start(static_cast<int>(wait / 1'000'000));
+}
+
+void VrmlBrowserWidget::SetTickDuration(double seconds) {
+    if (vrmlview::CoinIsLent())
+        return;
+    d->blend.SetTickDuration(std::chrono::nanoseconds(std::llround(std::max(seconds, 0.0) * 1e9)));
+    RequestFrame();
 }
 
 void VrmlBrowserWidget::SetUpright(bool upright) { d->scene.SetUpright(upright); }
@@ -509,11 +522,23 @@ void VrmlBrowserWidget::ContextGoes() { d->DropRender(); }
 void VrmlBrowserWidget::DrawFrame(QPaintDevice* device, QOpenGLContext* context, QSize size,
                                   qreal ratio) {
     d->painting = true;
+    if (d->frameDue) {
+        const qint64 lag = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now() - *d->frameDue)
+                               .count();
+        const qint64 most = FrameIntervalNs(this) / 4;
+        d->frameLagNs = (3 * d->frameLagNs + std::clamp(lag, 0LL, most)) / 4;
+        d->frameDue.reset();
+    }
     d->sinceFrame.start();
     ++d->frames;
     const bool coinHere = !vrmlview::CoinIsLent();
     if (coinHere) {
         vrmlview::ProcessCoinSensors();
+        // The pose of this moment between the last two ticks; the next frame follows while it
+        // moves on.
+        if (d->blend.Apply())
+            RequestFrame();
         if (d->newContext) {
             delete d->render;
             d->cacheContext = SoGLCacheContextElement::getUniqueCacheContext();

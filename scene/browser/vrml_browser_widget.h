@@ -93,6 +93,12 @@ public:
     void SetUpright(bool upright);
     bool Upright() const;
 
+    // How long a tick lasts on the wall clock while the clock runs in real time: the frames
+    // between two ticks show the poses the scene link sent part of the way from the tick
+    // before to the last one. Zero (the default; a paused or stepped clock): each send is drawn
+    // as it is.
+    void SetTickDuration(double seconds);
+
     // Frames drawn so far.
     long long FramesDrawn() const;
     // Asks for one frame: a change is shown at the next display refresh, however many changes

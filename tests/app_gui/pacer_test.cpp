@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -140,3 +141,29 @@ TEST(Pacer, SlowFramesDoNotHoldBackTheTicks) {
 }
 
 }  // namespace
+
+// One frame is one paint event of the view, whichever filters see it on the way.
+TEST(Pacer, CountsEachFrameOnceAndTellsTheViewHowLongATickLasts) {
+    QWidget window;
+    QWidget view(&window);
+    CSimulationPacer pacer(
+        &window, [] {}, [] { return 0.0; });
+    std::vector<double> durations;
+    pacer.SetTickDurationOutput([&durations](double seconds) { durations.push_back(seconds); });
+    pacer.WatchFrames(&view);
+    for (int i = 0; i < 3; ++i) {
+        QPaintEvent frame(QRect(0, 0, 10, 10));
+        QCoreApplication::sendEvent(&view, &frame);
+    }
+    EXPECT_EQ(pacer.FramesDrawn(), 3);
+
+    // A tick lasts its interval at the pace, and nothing while the clock is paused.
+    pacer.SetPace(*ParsePace("1"));
+    pacer.SetPaused(true);
+    pacer.SetPaused(false);
+    ASSERT_EQ(durations.size(), 4u);
+    EXPECT_NEAR(durations[0], kClockTickIntervalNs * 1e-9, 1e-9);
+    EXPECT_NEAR(durations[1], kTickTime, 1e-9);
+    EXPECT_EQ(durations[2], 0.0);
+    EXPECT_NEAR(durations[3], kTickTime, 1e-9);
+}

@@ -63,6 +63,21 @@ TEST(Com, BstrIsLengthPrefixedUtf16AndCounted) {
     EXPECT_EQ(com::LiveBstrCount(), before);
 }
 
+// Laid out as SysAllocString lays out the same text, byte for byte, without an allocation.
+TEST(Com, StaticBstrHasTheLayoutOfAnAllocatedOne) {
+    const long before = com::LiveBstrCount();
+    static constexpr com::StaticBstr kName("translation");
+    com::BSTR allocated = com::SysAllocString("translation");
+    ASSERT_NE(allocated, nullptr);
+    const std::size_t bytes = sizeof(std::uint32_t) + 12 * sizeof(char16_t);
+    EXPECT_EQ(std::memcmp(reinterpret_cast<const unsigned char*>(kName.get()) - 4,
+                          reinterpret_cast<const unsigned char*>(allocated) - 4, bytes),
+              0);
+    com::SysFreeString(allocated);
+    EXPECT_EQ(com::NarrowString(kName.get()), "translation");
+    EXPECT_EQ(com::LiveBstrCount(), before);
+}
+
 TEST(Com, BstrThatCannotBeAllocatedRaisesOutOfMemory) {
     const long before = com::LiveBstrCount();
     com::FailNextBstrAllocations(1);

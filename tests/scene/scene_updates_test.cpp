@@ -88,17 +88,20 @@ TEST(SceneUpdates, OneStepLooksUpSendsAndReleasesInOrder) {
     EXPECT_EQ(com::LiveBstrCount(), scene.bstrsBefore);
 }
 
-TEST(SceneUpdates, EveryLookupHasItsOwnFreshNameFreedBeforeTheSend) {
+// The names are made once, not for every lookup: the browser still reads each as a BSTR whose
+// length prefix matches its text, and a step allocates none.
+TEST(SceneUpdates, EveryLookupGetsAWellFormedNameAndAStepAllocatesNone) {
     ConnectedScene scene;
-    scene.Step();
-    for (const Call& call : scene.browser.Calls()) {
-        if (call.kind == CallKind::kLookUpNode || call.kind == CallKind::kLookUpEventIn) {
-            EXPECT_EQ(call.liveBstrs, scene.bstrsBefore + 1) << Describe(call);
-            EXPECT_TRUE(call.nameWellFormed) << Describe(call);
-        }
-        if (call.kind == CallKind::kSendValue) {
+    for (int step = 0; step < 2; ++step) {
+        scene.browser.ClearCalls();
+        scene.Step();
+        for (const Call& call : scene.browser.Calls()) {
             EXPECT_EQ(call.liveBstrs, scene.bstrsBefore) << Describe(call);
+            if (call.kind == CallKind::kLookUpNode || call.kind == CallKind::kLookUpEventIn) {
+                EXPECT_TRUE(call.nameWellFormed) << Describe(call);
+            }
         }
+        EXPECT_EQ(Describe(scene.browser.Calls()), ExpectedStepCalls()) << "step " << step;
     }
 }
 

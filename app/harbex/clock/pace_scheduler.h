@@ -31,6 +31,8 @@ public:
 
     // The ticks to run now (0..kMaxCatchUpTicks); they count as run.
     int TakeDueTicks();
+    // How long a tick lasts on the wall clock at the pace.
+    long long IntervalNs() const { return m_interval; }
     // Nanoseconds until the next tick is due (0: one is due now), or -1 when paused with no step.
     long long NanosUntilNextTick() const;
 

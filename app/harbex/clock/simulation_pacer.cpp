@@ -107,11 +107,9 @@ void CSimulationPacer::BindKeys(QWidget* window) {
 }
 
 void CSimulationPacer::WatchFrames(QWidget* scene) {
-    if (m_scene)
-        m_scene->removeEventFilter(this);
+    // The application's events pass through this object already (the shortcut offers): a filter
+    // on the view as well would count each frame twice.
     m_scene = scene;
-    if (m_scene)
-        m_scene->installEventFilter(this);
 }
 
 bool CSimulationPacer::eventFilter(QObject* watched, QEvent* event) {
@@ -142,8 +140,19 @@ void CSimulationPacer::Start() {
     ScheduleNextTurn();
 }
 
+void CSimulationPacer::SetTickDurationOutput(std::function<void(double seconds)> output) {
+    m_tickDuration = std::move(output);
+    ReportTickDuration();
+}
+
+void CSimulationPacer::ReportTickDuration() {
+    if (m_tickDuration)
+        m_tickDuration(Paused() ? 0.0 : static_cast<double>(m_scheduler.IntervalNs()) * 1e-9);
+}
+
 void CSimulationPacer::SetPace(const Pace& pace) {
     m_scheduler.SetPace(pace);
+    ReportTickDuration();
     ShowPaceInControl();
     if (m_timer->isActive())
         ScheduleNextTurn();
@@ -181,6 +190,7 @@ void CSimulationPacer::SetPaused(bool paused) {
     if (paused == Paused())
         return;
     m_scheduler.SetPaused(paused);
+    ReportTickDuration();
     ShowPauseInTime();
     if (paused)
         m_timer->stop();

@@ -47,6 +47,10 @@ public:
         m_startNs = startNs;
     }
 
+    // Where the time a tick lasts goes as the pace changes: its length in seconds while the
+    // clock runs, 0 while it is paused (the 3-D view draws the poses between ticks by it).
+    void SetTickDurationOutput(std::function<void(double seconds)> output);
+
     void Start();
     // One turn of the clock: runs every tick that is due, then sleeps until the next one.
     void RunDueTicks();
@@ -77,6 +81,7 @@ private:
     void ScheduleNextTurn();
     void ShowPaceInControl();
     void ShowPauseInTime();
+    void ReportTickDuration();
     void BuildPanel(QWidget* window);
     void BindKeys(QWidget* window);
 
@@ -85,6 +90,7 @@ private:
     std::function<void()> m_tick;
     std::function<double()> m_simTime;
     std::function<void(const Pace&)> m_paceChosen;
+    std::function<void(double)> m_tickDuration;
     QTimer* m_timer;
     QTimer* m_second;
     QWidget* m_panel = nullptr;

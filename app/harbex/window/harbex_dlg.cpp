@@ -105,6 +105,8 @@ void CHarbexDlg::BuildControls(const SceneControlFactory& makeSceneControl) {
     m_clock = m_pacer->Timer();
     m_pacer->SetTimeField(Field(kSimulationTime));
     m_pacer->WatchFrames(SceneView());
+    if (m_sceneControl.tickDuration)
+        m_pacer->SetTickDurationOutput(m_sceneControl.tickDuration);
     // The read-outs change up to 100 times a second; the window shows its changes at most once
     // per display refresh.
     new CRefreshLimiter(this);

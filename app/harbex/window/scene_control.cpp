@@ -58,6 +58,10 @@ std::function<void(const std::string&)> ShowNodesIn(VrmlBrowserWidget* browser) 
     };
 }
 
+std::function<void(double)> TickDurationIn(VrmlBrowserWidget* browser) {
+    return [browser](double seconds) { browser->SetTickDuration(seconds); };
+}
+
 std::function<bool(const std::string&)> BindViewpointIn(VrmlBrowserWidget* browser) {
     return [browser](const std::string& description) {
         return browser->BindViewpoint(QString::fromStdString(description));
@@ -72,13 +76,23 @@ SceneControl MakeBrowserControl(QWidget* parent) {
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
         auto* browser = new VrmlBrowserWidget(parent);
         browser->SetLoadsInBackground(true);
-        return {browser, browser, browser, ShowNodesIn(browser), BindViewpointIn(browser)};
+        return {browser,
+                browser,
+                browser,
+                ShowNodesIn(browser),
+                BindViewpointIn(browser),
+                TickDurationIn(browser)};
     }
     auto* browser = new VrmlBrowserWidget;
     // The world is read while the clock runs; the scene link's sends find no nodes until it is in.
     browser->SetLoadsInBackground(true);
     auto* holder = new SceneHolder(browser, parent);
-    return {holder, browser, browser, ShowNodesIn(browser), BindViewpointIn(browser)};
+    return {holder,
+            browser,
+            browser,
+            ShowNodesIn(browser),
+            BindViewpointIn(browser),
+            TickDurationIn(browser)};
 }
 
 void PrepareSceneSurfaceFormat() { VrmlBrowserWidget::PrepareSurfaceFormat(); }

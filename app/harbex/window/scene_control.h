@@ -18,6 +18,9 @@ struct SceneControl {
     // Binds the world's viewpoint of that description (once the world is in, while it is read);
     // null when the view cannot.
     std::function<bool(const std::string& description)> bindViewpoint = nullptr;
+    // How long a tick lasts on the wall clock (0: paused), so that the view draws the poses
+    // between ticks; null when the view draws each tick's pose as it comes.
+    std::function<void(double seconds)> tickDuration = nullptr;
 };
 
 // Makes the scene control as a child of parent.
