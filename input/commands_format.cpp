@@ -303,11 +303,24 @@ std::string CsvField(const std::string& text) {
 
 std::string RecordingLine(const CommandRow& row) {
     const OperatorInput& in = row.input;
-    std::string line = std::to_string(row.tick) + ',' + FormatSignificant(in.x, 17) + ',' +
-                       FormatSignificant(in.y, 17) + ',' + std::to_string(in.slider);
-    for (int b = 0; b < 4; ++b)
-        line += in.buttons[b] ? ",1" : ",0";
-    line += in.reset ? ",1," : ",0,";
+    // The numbers' columns go straight into one buffer: the tick, x, y, the slider, the buttons
+    // and Reset.
+    char numbers[24 + 2 * (1 + kSignificantTextRoom) + 16 + 10 + 1];
+    char* p = std::to_chars(numbers, numbers + 24, row.tick).ptr;
+    *p++ = ',';
+    p = WriteSignificant(p, in.x, 17);
+    *p++ = ',';
+    p = WriteSignificant(p, in.y, 17);
+    *p++ = ',';
+    p = std::to_chars(p, p + 16, in.slider).ptr;
+    for (int b = 0; b < 4; ++b) {
+        *p++ = ',';
+        *p++ = in.buttons[b] ? '1' : '0';
+    }
+    *p++ = ',';
+    *p++ = in.reset ? '1' : '0';
+    *p++ = ',';
+    std::string line(numbers, p);
     line += CsvField(in.massText) + ',' + CsvField(in.cgZText) + ',';
     std::string settings;
     for (const SettingAssignment& setting : row.settings) {

@@ -1,6 +1,7 @@
 // Numbers read from and written to text, the same on every desktop locale.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,11 @@ std::string FormatFixed(double v, int width, int precision, bool leftAlign = fal
 
 // printf-style "%.Ng": the shortest general form with N significant digits.
 std::string FormatSignificant(double v, int digits);
+
+// The most characters WriteSignificant writes ("-1.2345678901234567e-308" is 24).
+constexpr std::size_t kSignificantTextRoom = 32;
+
+// FormatSignificant(v, digits) for 1 to 17 digits, written at `out` (with room for
+// kSignificantTextRoom characters) without a string; returns the end of the text. Exact integer
+// arithmetic on the double's bits makes it several times quicker than the general conversion.
+char* WriteSignificant(char* out, double v, int digits);

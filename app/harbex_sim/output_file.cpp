@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -31,11 +32,19 @@ std::filesystem::path EndOfLinks(const std::filesystem::path& path) {
     return at;
 }
 
+// The first block is the size that the C library's stream would have written at; each after is
+// twice the one before, up to the largest.
+constexpr std::size_t kFirstBlock = 4096;
+constexpr std::size_t kLargestBlock = 1 << 16;
+
 }  // namespace
 
 OutputFile::~OutputFile() {
-    if (file_ && !standardOutput_)
+    // A run that ends on an error keeps what it wrote, as the stream's own close would.
+    if (file_ && !standardOutput_) {
+        WritePending();
         std::fclose(file_);
+    }
 }
 
 void OutputFile::Open(const std::string& option, const std::string& path) {
@@ -53,6 +62,10 @@ void OutputFile::Open(const std::string& option, const std::string& path) {
     if (!file_)
         throw InputError(option + ": cannot write file " + Quoted(path) + ": " +
                          std::strerror(errno));
+    // The blocks are written as they are, in one write each.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    pending_.resize(kLargestBlock);
+    block_ = kFirstBlock;
 }
 
 void OutputFile::Fail(int error) {
@@ -62,15 +75,64 @@ void OutputFile::Fail(int error) {
                      std::strerror(error));
 }
 
-void OutputFile::Write(const std::string& text) {
+int OutputFile::WritePending() {
+    if (used_ == 0)
+        return 0;
+    const std::size_t size = used_;
+    used_ = 0;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::ferror(file_))
-        Fail(errno != 0 ? errno : EIO);
+    if (std::fwrite(pending_.data(), 1, size, file_) != size || std::ferror(file_))
+        return errno != 0 ? errno : EIO;
+    block_ = std::min(block_ * 2, kLargestBlock);
+    return 0;
+}
+
+void OutputFile::Write(std::string_view text) {
+    if (text.empty())
+        return;
+    char* at = Reserve(text.size());
+    std::memcpy(at, text.data(), text.size());
+    Advance(at + text.size());
+}
+
+char* OutputFile::Reserve(std::size_t size) {
+    if (standardOutput_) {
+        if (pending_.size() < size)
+            pending_.resize(size);
+        return pending_.data();
+    }
+    if (used_ + size > block_) {
+        if (const int error = WritePending())
+            Fail(error);
+    }
+    if (pending_.size() < used_ + size)
+        pending_.resize(used_ + size);
+    return pending_.data() + used_;
+}
+
+void OutputFile::Advance(char* end) {
+    if (standardOutput_) {
+        const auto size = static_cast<std::size_t>(end - pending_.data());
+        errno = 0;
+        if (std::fwrite(pending_.data(), 1, size, file_) != size || std::ferror(file_))
+            Fail(errno != 0 ? errno : EIO);
+        return;
+    }
+    used_ = static_cast<std::size_t>(end - pending_.data());
+    if (used_ >= block_) {
+        if (const int error = WritePending())
+            Fail(error);
+    }
 }
 
 void OutputFile::Close() {
     if (!file_)
         return;
+    if (const int error = standardOutput_ ? 0 : WritePending()) {
+        std::fclose(file_);
+        file_ = nullptr;
+        Fail(error);
+    }
     std::FILE* file = file_;
     file_ = nullptr;
     errno = 0;

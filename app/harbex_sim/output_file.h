@@ -1,9 +1,14 @@
-// A text output of harbex-sim: a file, or standard output for "-".
+// A text output of harbex-sim: a file, or standard output for "-". A file's text is kept and
+// written in blocks (the first small, so that a device that takes nothing ends the run at once);
+// standard output's goes to the stream at once, in the order its outputs write it.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // An output that could not be written: ends the run at once with status 2.
 class WriteError : public std::runtime_error {
@@ -23,15 +28,26 @@ public:
     void Open(const std::string& option, const std::string& path);
     bool IsOpen() const { return file_ != nullptr; }
     // Raises WriteError naming the output and the reason when the text cannot be written.
-    void Write(const std::string& text);
-    // Flushes and closes (standard output is flushed only); raises WriteError as Write does.
+    void Write(std::string_view text);
+    // Room for `size` characters at the end of the text, to be written there and handed over
+    // with Advance; raises WriteError as Write does (it may write the text before).
+    char* Reserve(std::size_t size);
+    // Takes the characters written since Reserve up to `end`; raises WriteError as Write does.
+    void Advance(char* end);
+    // Writes what waits, then closes (standard output is flushed only); raises WriteError as
+    // Write does.
     void Close();
     const std::string& Path() const { return path_; }
 
 private:
     [[noreturn]] void Fail(int error);
+    // Writes what waits; the error number where that failed, 0 otherwise.
+    int WritePending();
 
     std::FILE* file_ = nullptr;
+    std::vector<char> pending_;  // a file's text not yet written
+    std::size_t used_ = 0;
+    std::size_t block_ = 0;  // how much is kept before it is written
     bool standardOutput_ = false;
     std::string option_;
     std::string path_;
