@@ -1,5 +1,6 @@
 // The 3-D view's cost per clock tick: drawing one frame of the crane world at 1280 x 800 with the
-// widget's renderer, and the scene manager's 15 sends into the widget's world.
+// widget's renderer, and the scene manager's 15 sends into the widget's world; both also with
+// the poses blended between ticks, as at real time.
 // Needs a display: xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/frame_draw_bench
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,10 @@ void DrawFrame(benchmark::State& state, int viewpoint) {
 void BM_DrawFrameTopView(benchmark::State& state) { DrawFrame(state, 0); }
 void BM_DrawFrameSideView(benchmark::State& state) { DrawFrame(state, 1); }
 
+// One tick's sends with the view blending poses between ticks (at real time): the values wait
+// in the blend, and each frame sets the fields it draws.
+void BM_SendsOneTickBlended(benchmark::State& state);
+
 void BM_SendsOneTick(benchmark::State& state) {
     const math::axis_angle orientation{0.0f, 0.0f, 1.0f, 0.0872665f};
     const math::matrixT loadPosition = bench::Column(10.0, 2.0, 19.16350625);
@@ -62,9 +67,24 @@ void BM_SendsOneTick(benchmark::State& state) {
     QApplication::processEvents();
 }
 
+void BM_SendsOneTickBlended(benchmark::State& state) {
+    theView->SetTickDuration(0.06);
+    BM_SendsOneTick(state);
+    theView->SetTickDuration(0.0);
+}
+
+// A frame half-way between two ticks: the blend sets each moving field, then the frame is drawn.
+void BM_DrawFrameBlendedTopView(benchmark::State& state) {
+    theView->SetTickDuration(3600.0);  // every frame finds the poses on their way
+    DrawFrame(state, 0);
+    theView->SetTickDuration(0.0);
+}
+
 BENCHMARK(BM_DrawFrameTopView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrameBlendedTopView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrameSideView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SendsOneTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SendsOneTickBlended)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
