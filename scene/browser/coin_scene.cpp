@@ -18,6 +18,7 @@
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShapeHints.h>
+#include <Inventor/sensors/SoNodeSensor.h>
 
 namespace vrmlview {
 
@@ -61,10 +62,15 @@ CoinScene::CoinScene() {
     solid->faceType.setIgnored(TRUE);
     solid->creaseAngle.setIgnored(TRUE);
     m_root->addChild(solid);
+    // Called at every change below the root, before anything draws again.
+    m_sceneSensor = new SoNodeSensor(&CoinScene::SceneChanged, this);
+    m_sceneSensor->setPriority(0);
+    m_sceneSensor->attach(m_root);
     SyncCamera();
 }
 
 CoinScene::~CoinScene() {
+    delete m_sceneSensor;
     ClearViewpoints();
     if (m_world)
         m_world->unref();
@@ -147,7 +153,16 @@ bool CoinScene::Bind(int index) {
     return true;
 }
 
+void CoinScene::SceneChanged(void* data, SoSensor* sensor) {
+    auto* scene = static_cast<CoinScene*>(data);
+    // The camera and the headlight move with the viewer, not the world.
+    const SoNode* changed = static_cast<SoNodeSensor*>(sensor)->getTriggerNode();
+    if (changed != scene->m_camera && changed != scene->m_headlight)
+        scene->m_boundsStale = true;
+}
+
 void CoinScene::MeasureWorld() {
+    m_boundsStale = false;
     m_bounds.makeEmpty();
     if (m_world) {
         SoGetBoundingBoxAction box{SbViewportRegion()};
@@ -238,12 +253,15 @@ void CoinScene::SyncCamera() {
     view.orientation.multVec(SbVec3f(0, 0, -1), direction);
     if (m_headlight->direction.getValue() != direction)
         m_headlight->direction = direction;
+    if (m_boundsStale)
+        MeasureWorld();
     FitClippingPlanes(view);
 }
 
 // The far plane just behind the world's farthest corner, the near plane just before its
 // nearest one (or a fixed part of the far distance when the camera is inside the world), and
-// never beyond a quarter of the way to the point the operator looks at.
+// never beyond a quarter of the way to the point the operator looks at. Fitted at every frame to
+// the bounds as they are now, so that what moved in front of the viewer is not cut away.
 void CoinScene::FitClippingPlanes(const View& view) {
     float nearDistance = 0.1f, farDistance = 1000.0f;
     if (!m_bounds.isEmpty()) {

@@ -12,8 +12,10 @@
 
 class SoDirectionalLight;
 class SoNode;
+class SoNodeSensor;
 class SoPath;
 class SoPerspectiveCamera;
+class SoSensor;
 class SoSeparator;
 class SoVRMLViewpoint;
 
@@ -71,6 +73,7 @@ private:
     void ClearViewpoints();
     float FieldOfView() const;
     void MeasureWorld();
+    static void SceneChanged(void* data, SoSensor* sensor);
     void FitClippingPlanes(const View& view);
     // The world's up direction in the frame of the operator's navigation.
     SbVec3f UpInNavigationFrame() const;
@@ -89,8 +92,11 @@ private:
     SbRotation m_offsetRotation;
     float m_focalDistance = 10.0f;
 
-    // The world's bounds when it was loaded or a viewpoint bound (the moving parts stay inside).
+    // The bounds of the world and the extra nodes, measured again once something in them moved
+    // (a part the simulation sends, a head-up display that follows the viewer).
     SbBox3f m_bounds;
+    bool m_boundsStale = true;
+    SoNodeSensor* m_sceneSensor = nullptr;
     bool m_upright = true;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <fcntl.h>
@@ -26,9 +27,13 @@
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
+#include <Inventor/VRMLnodes/SoVRMLWorldInfo.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/errors/SoReadError.h>
+#include <Inventor/fields/SoMFNode.h>
+#include <Inventor/fields/SoSFNode.h>
 #include <Inventor/lists/SbStringList.h>
+#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/misc/SoProto.h>
 
 #include "scene/browser/coin_paths.h"
@@ -123,6 +128,9 @@ SbBool ReadImageWithQt(const SbString& filename, SbImage* image, void*) {
     return TRUE;
 }
 
+// The title of the WorldInfo that marks a stand-in's body.
+constexpr char kStandInTitle[] = "HARBEX: stand-in for a missing EXTERNPROTO";
+
 class WorldReader;
 WorldReader* theReader = nullptr;  // the read in progress: Coin's callbacks carry no context
 
@@ -135,6 +143,8 @@ public:
             if (file.root)
                 file.root->unref();
         }
+        for (SoVRMLGroup* root : m_standIns)
+            root->unref();
     }
 
     WorldRead Read(const QString& path) {
@@ -166,31 +176,38 @@ public:
     }
 
     // Coin asks for an EXTERNPROTO's definition: the first of its URLs that names a file with
-    // that PROTO in it.
+    // that PROTO in it. Where none does, a stand-in with the declared interface lets Coin read on
+    // (it cannot skip the instances otherwise); the instances are then left out.
     SoProto* FetchExternProto(const SbString* urls, int count) {
         QStringList looked;
+        QStringList named;
+        for (int i = 0; i < count; ++i)
+            named << QString::fromUtf8(urls[i].getString());
         for (int i = 0; i < count && m_refusal.isEmpty(); ++i) {
-            const QString url = QString::fromUtf8(urls[i].getString());
+            const QString& url = named[i];
             const qsizetype hash = url.indexOf(QLatin1Char('#'));
             const QString name = hash >= 0 ? url.mid(hash + 1) : QString();
             const QString file = FirstFile(hash >= 0 ? url.left(hash) : url, &looked);
             if (file.isEmpty())
                 continue;
             SoVRMLGroup* root = ReadFile(file, 0);
-            if (!root)
+            if (!root) {
+                looked << Text("%1 (not read)").arg(file);
                 continue;
+            }
             if (SoProto* proto = FindProto(root, name.toUtf8()))
                 return proto;
             looked << Text("%1 (no PROTO %2 in it)").arg(file, name);
         }
-        if (m_refusal.isEmpty()) {
-            QStringList named;
-            for (int i = 0; i < count; ++i)
-                named << QString::fromUtf8(urls[i].getString());
-            m_missing << Text("The EXTERNPROTO file \"%1\" was not found. Looked for:\n%2")
-                             .arg(named.join(QStringLiteral("\", \"")),
-                                  looked.join(QLatin1Char('\n')));
+        if (!m_refusal.isEmpty())
+            return nullptr;
+        const ExternProtoDeclaration* declared = TakeDeclaration(named);
+        if (SoProto* standIn = declared ? StandIn(*declared) : nullptr) {
+            NoteMissingProto(QString::fromStdString(declared->name), named, looked);
+            return standIn;
         }
+        m_missing << Text("The EXTERNPROTO file \"%1\" was not found. Looked for:\n%2")
+                         .arg(named.join(QStringLiteral("\", \"")), looked.join(QLatin1Char('\n')));
         return nullptr;
     }
 
@@ -199,6 +216,131 @@ private:
         SoVRMLGroup* root = nullptr;  // referenced; null when it could not be read
         std::int64_t nodes = 0;
     };
+
+    // The EXTERNPROTOs of a file being read, and how many of them Coin has asked for.
+    struct Declarations {
+        std::vector<ExternProtoDeclaration> all;
+        std::size_t asked = 0;
+    };
+
+    // The declaration Coin asks for: the next one of the file being read with these URLs.
+    const ExternProtoDeclaration* TakeDeclaration(const QStringList& urls) {
+        if (m_declared.empty())
+            return nullptr;
+        Declarations& file = m_declared.back();
+        for (std::size_t i = file.asked; i < file.all.size(); ++i) {
+            QStringList declared;
+            for (const std::string& url : file.all[i].urls)
+                declared << QString::fromStdString(url);
+            if (declared == urls) {
+                file.asked = i + 1;
+                return &file.all[i];
+            }
+        }
+        return nullptr;
+    }
+
+    // A PROTO with the EXTERNPROTO's interface (fields at their types' defaults) whose body draws
+    // nothing and is marked, so that its instances can be found and left out; null when the
+    // interface names a type VRML97 does not have.
+    SoProto* StandIn(const ExternProtoDeclaration& declared) {
+        static const std::map<std::string, const char*> kDefaults = {
+            {"SFBool", "FALSE"},       {"SFColor", "0 0 0"}, {"SFFloat", "0"},
+            {"SFImage", "0 0 0"},      {"SFInt32", "0"},     {"SFNode", "NULL"},
+            {"SFRotation", "0 0 1 0"}, {"SFString", "\"\""}, {"SFTime", "0"},
+            {"SFVec2f", "0 0"},        {"SFVec3f", "0 0 0"}, {"MFColor", "[]"},
+            {"MFFloat", "[]"},         {"MFInt32", "[]"},    {"MFNode", "[]"},
+            {"MFRotation", "[]"},      {"MFString", "[]"},   {"MFTime", "[]"},
+            {"MFVec2f", "[]"},         {"MFVec3f", "[]"},
+        };
+        QByteArray text =
+            "#VRML V2.0 utf8\nPROTO " + QByteArray::fromStdString(declared.name) + " [\n";
+        for (const std::string& entry : declared.interface) {
+            const QList<QByteArray> words = QByteArray::fromStdString(entry).split(' ');
+            const auto type = kDefaults.find(words.value(1).toStdString());
+            if (words.size() != 3 || type == kDefaults.end())
+                return nullptr;
+            text += entry;
+            if (words[0] == "field" || words[0] == "exposedField")
+                text += QByteArray(" ") + type->second;
+            else if (words[0] != "eventIn" && words[0] != "eventOut")
+                return nullptr;
+            text += '\n';
+        }
+        text +=
+            QByteArray("] { Group { children WorldInfo { title \"") + kStandInTitle + "\" } } }\n";
+        SoInput input;
+        input.setBuffer(text.constData(), static_cast<size_t>(text.size()));
+        SoVRMLGroup* root = SoDB::readAllVRML(&input);
+        if (!root)
+            return nullptr;
+        root->ref();
+        m_standIns.push_back(root);
+        return FindProto(root, QByteArray::fromStdString(declared.name));
+    }
+
+    // One note per missing file, however many EXTERNPROTOs name it.
+    void NoteMissingProto(const QString& name, const QStringList& urls, const QStringList& looked) {
+        QStringList files;
+        for (const QString& url : urls)
+            files << url.left(url.indexOf(QLatin1Char('#')));
+        MissingProtoFile& missing = m_missingProtoFiles[files.join(QLatin1Char('\n'))];
+        if (missing.note < 0) {
+            missing.note = static_cast<int>(m_notes.size());
+            m_notes << QString();
+        }
+        if (!missing.names.contains(name))
+            missing.names << name;
+        for (const QString& place : looked) {
+            if (!missing.looked.contains(place))
+                missing.looked << place;
+        }
+        m_notes[missing.note] =
+            Text(
+                "The EXTERNPROTO file \"%1\" was not found; the world is drawn without %2. "
+                "Looked for:\n%3")
+                .arg(files.join(QStringLiteral("\", \"")), missing.names.join(QStringLiteral(", ")),
+                     missing.looked.join(QLatin1Char('\n')));
+    }
+
+    static bool IsStandIn(SoNode* node) {
+        if (!node || !node->isOfType(SoVRMLGroup::getClassTypeId()))
+            return false;
+        const SoMFNode& children = static_cast<SoVRMLGroup*>(node)->children;
+        return children.getNum() == 1 && children[0] &&
+               children[0]->isOfType(SoVRMLWorldInfo::getClassTypeId()) &&
+               static_cast<SoVRMLWorldInfo*>(children[0])->title.getValue() == kStandInTitle;
+    }
+
+    // A stand-in's instance where a node of a kind is wanted (a Shape's appearance or geometry,
+    // an Appearance's material) would be taken for that kind: such fields are emptied. In a list
+    // of children an instance stays, an empty Group, so that a Switch's choices keep their places.
+    static void LeaveOutStandIns(SoNode* root) {
+        std::vector<SoNode*> todo{root};
+        std::set<SoNode*> seen{root};
+        while (!todo.empty()) {
+            SoNode* node = todo.back();
+            todo.pop_back();
+            SoFieldList fields;
+            node->getFields(fields);
+            for (int i = 0; i < fields.getLength(); ++i) {
+                SoField* field = fields[i];
+                if (field->isOfType(SoSFNode::getClassTypeId())) {
+                    auto* single = static_cast<SoSFNode*>(field);
+                    if (IsStandIn(single->getValue()))
+                        single->setValue(nullptr);
+                    else if (SoNode* child = single->getValue(); child && seen.insert(child).second)
+                        todo.push_back(child);
+                } else if (field->isOfType(SoMFNode::getClassTypeId())) {
+                    const auto* list = static_cast<SoMFNode*>(field);
+                    for (int k = 0; k < list->getNum(); ++k) {
+                        if (SoNode* child = (*list)[k]; child && seen.insert(child).second)
+                            todo.push_back(child);
+                    }
+                }
+            }
+        }
+    }
 
     // The local file a URL names, tried against the folder of the file being read, then the
     // current folder; empty (and the places tried added to looked) when there is none.
@@ -338,6 +480,7 @@ private:
         // Relative URLs of images are looked for in the file's folder, then the current one.
         const QByteArray folder = QFile::encodeName(QFileInfo(canonical).absolutePath());
         m_chain.push_back(canonical);
+        m_declared.push_back({ExternProtos(std::string_view(safe.constData(), safe.size())), 0});
         SoInput::addDirectoryFirst(folder.constData());
         SoInput input;
         input.setBuffer(safe.constData(), static_cast<size_t>(safe.size()));
@@ -347,6 +490,7 @@ private:
             root = SoDB::readAllVRML(&input);
             if (root) {
                 root->ref();
+                LeaveOutStandIns(root);
                 const GeometryMends mends = MendGeometry(root, lines, canonical);
                 if (!mends.refusal.isEmpty())
                     Refuse(mends.refusal);
@@ -365,6 +509,7 @@ private:
             ReadInlines(root, levelsAbove);
         }
         m_chain.pop_back();
+        m_declared.pop_back();
         m_files[canonical] = File{root, scan.nodes};
         return m_refusal.isEmpty() ? root : nullptr;
     }
@@ -467,6 +612,7 @@ private:
 
     WorldLimits m_limits;
     std::vector<QString> m_chain;  // canonical paths of the files being read, outermost first
+    std::vector<Declarations> m_declared;  // the EXTERNPROTOs of each file of m_chain
     std::map<QString, File> m_files;
     std::int64_t m_bytes = 0;
     std::int64_t m_nodes = 0;
@@ -474,6 +620,13 @@ private:
     std::int64_t m_gridPoints = 0;
     QString m_refusal;
     QStringList m_missing;  // files without which Coin could not read the world
+    struct MissingProtoFile {
+        int note = -1;  // its place in m_notes
+        QStringList names;
+        QStringList looked;
+    };
+    std::map<QString, MissingProtoFile> m_missingProtoFiles;  // by the URLs without their names
+    std::vector<SoVRMLGroup*> m_standIns;                     // referenced roots of the stand-ins
     QStringList m_notes;
     QString m_complaints;
 };

@@ -426,4 +426,73 @@ std::vector<QuotedString> Strings(std::string_view text) {
     return strings;
 }
 
+std::vector<ExternProtoDeclaration> ExternProtos(std::string_view text) {
+    std::vector<ExternProtoDeclaration> found;
+    Tokens tokens(text);
+    // Where an EXTERNPROTO is in its declaration: its name, its interface's [ ], its URL or
+    // URLs' [ ].
+    enum class At { Outside, Name, InterfaceOpens, Interface, Urls, UrlList } at = At::Outside;
+    std::string entry;
+    int words = 0;
+    for (Tokens::Token t = tokens.Next(); t.kind != Tokens::End; t = tokens.Next()) {
+        if (at == At::Outside) {
+            if (t.kind == Tokens::Word && t.word == "EXTERNPROTO") {
+                found.push_back({});
+                found.back().line = tokens.TokenLine();
+                at = At::Name;
+            }
+            continue;
+        }
+        ExternProtoDeclaration& declaration = found.back();
+        switch (at) {
+        case At::Name:
+            declaration.name = std::string(t.word);
+            at = t.kind == Tokens::Word ? At::InterfaceOpens : At::Outside;
+            break;
+        case At::InterfaceOpens:
+            at = t.kind == Tokens::Open && t.bracket == '[' ? At::Interface : At::Outside;
+            break;
+        case At::Interface:
+            if (t.kind == Tokens::Close) {
+                at = At::Urls;
+            } else {
+                entry += (words ? " " : "") + std::string(t.word);
+                if (++words == 3) {
+                    declaration.interface.push_back(entry);
+                    entry.clear();
+                    words = 0;
+                }
+            }
+            break;
+        case At::Urls:
+        case At::UrlList:
+            if (t.kind == Tokens::String) {
+                // The string's bytes between its quotes, with VRML97's escapes undone.
+                const std::string_view quoted = text.substr(tokens.At() - t.bytes, t.bytes);
+                std::string url;
+                for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+                    if (quoted[i] == '\\' && i + 2 < quoted.size())
+                        ++i;
+                    url += quoted[i];
+                }
+                declaration.urls.push_back(url);
+                if (at == At::Urls)
+                    at = At::Outside;
+            } else if (at == At::Urls && t.kind == Tokens::Open && t.bracket == '[') {
+                at = At::UrlList;
+            } else {
+                at = At::Outside;
+            }
+            break;
+        case At::Outside:
+            break;
+        }
+        if (at == At::Outside) {
+            entry.clear();
+            words = 0;
+        }
+    }
+    return found;
+}
+
 }  // namespace vrmlview

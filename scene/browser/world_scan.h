@@ -54,4 +54,15 @@ struct QuotedString {
 // Every string of the text (comments left out), in order.
 std::vector<QuotedString> Strings(std::string_view text);
 
+// One EXTERNPROTO of a text as declared: its name, its interface (each entry as its three words,
+// "field SFVec3f size") and its URLs (the strings' contents, escapes undone).
+struct ExternProtoDeclaration {
+    std::string name;
+    std::vector<std::string> interface;
+    std::vector<std::string> urls;
+    int line = 0;
+};
+// The text's EXTERNPROTOs, those inside PROTO bodies too, in the order Coin reads them.
+std::vector<ExternProtoDeclaration> ExternProtos(std::string_view text);
+
 }  // namespace vrmlview

@@ -211,15 +211,14 @@ TEST_F(WorldReading, MissingInlineLosesOnlyItself) {
         << m_widget->WorldNotes()[0].toStdString();
 }
 
-TEST_F(WorldReading, MissingExternProtoIsNamedInTheFailure) {
-    // Coin cannot read a world whose EXTERNPROTO it has no definition for.
+TEST_F(WorldReading, MissingExternProtoLeavesItsInstancesOutAndIsNamedInTheNotes) {
     const QString world =
-        Write("world/main.wrl",
-              QByteArray(kHeader) + "EXTERNPROTO Crate [] \"lib/crate.wrl#Crate\"\nCrate {}\n");
-    EXPECT_FALSE(m_widget->LoadWorld(world));
-    EXPECT_TRUE(m_widget->FailureText().contains("lib/crate.wrl#Crate"));
-    EXPECT_TRUE(m_widget->FailureText().contains(m_folder.filePath("world/lib/crate.wrl")))
-        << m_widget->FailureText().toStdString();
+        Write("world/main.wrl", QByteArray(kHeader) +
+                                    "EXTERNPROTO Crate [] \"lib/crate.wrl#Crate\"\nCrate {}\n"
+                                    "Shape { geometry Box {} }\n");
+    EXPECT_TRUE(m_widget->LoadWorld(world)) << m_widget->FailureText().toStdString();
+    const QString notes = m_widget->WorldNotes().join(QLatin1Char('\n'));
+    EXPECT_TRUE(notes.contains(m_folder.filePath("world/lib/crate.wrl"))) << notes.toStdString();
 }
 
 }  // namespace
