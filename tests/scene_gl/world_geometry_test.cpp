@@ -161,8 +161,10 @@ ROUTE Tint.value_changed TO Colours.set_color
     ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit) << "the view crashed";
     EXPECT_TRUE(probe.readAllStandardOutput().startsWith("loaded\n"));
     const QByteArray errors = probe.readAllStandardError();
-    // Frames were drawn while the points were fewer than the indices.
-    EXPECT_TRUE(errors.contains("Erroneous")) << errors.toStdString();
+    // Frames were drawn, and the view measured the world, while the points were fewer than the
+    // indices: Coin said so as it drew or measured.
+    EXPECT_TRUE(errors.contains("Erroneous") || errors.contains("out of bounds"))
+        << errors.toStdString();
     EXPECT_FALSE(("\n" + errors).contains("\n0 frames while the world ran"))
         << errors.toStdString();
 }
