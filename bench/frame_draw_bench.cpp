@@ -4,6 +4,7 @@
 // Needs a display: xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/frame_draw_bench
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 
@@ -28,11 +29,18 @@ public:
 
 BenchWidget* theView = nullptr;
 
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 void DrawFrame(benchmark::State& state, int viewpoint) {
     theView->BindViewpoint(viewpoint);
     theView->makeCurrent();
     QOpenGLFunctions* gl = theView->context()->functions();
     float trolley = 10.0f;
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         // A moving trolley, as while the simulation runs: the camera follows it.
         theSceneManager.UpdateTrolley(trolley, 0.0f, 0.0f);
@@ -40,6 +48,9 @@ void DrawFrame(benchmark::State& state, int viewpoint) {
         gl->glFinish();
         trolley += 0.01f;
     }
+    // The CPU column is this thread's alone; llvmpipe rasterises on threads of its own.
+    state.counters["process_cpu_ms"] = benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuBefore),
+                                                          benchmark::Counter::kAvgIterations);
     theView->doneCurrent();
 }
 

@@ -12,7 +12,64 @@ def f(v):
     return "0" if s in ("-0", "") else s
 def v3(v): return " ".join(f(x) for x in v)
 
+# Boxes are gathered per appearance while a group is open (merge ... flush) and written as one
+# IndexedFaceSet each: a few hundred Shapes cost as many draws and material changes a frame,
+# most of the GL work on a software renderer, for the same faces.
+merging = None
+def merge():
+    global merging
+    merging = {}
+
+def flush(ind):
+    global merging
+    for name, quads in merging.items():
+        points, index = [], {}
+        faces = []
+        for quad in quads:
+            ids = []
+            for pt in quad:
+                key = v3(pt)
+                if key not in index:
+                    index[key] = len(points); points.append(key)
+                ids.append(str(index[key]))
+            faces.append(" ".join(ids) + " -1")
+        w(f"{ind}Shape {{ appearance {use(name)} geometry IndexedFaceSet {{ creaseAngle 0")
+        w(f"{ind}  coord Coordinate {{ point [ {', '.join(points)} ] }}")
+        w(f"{ind}  coordIndex [ {' '.join(faces)} ] }} }}")
+    merging = None
+
+# The six faces of a box about its centre, each counter-clockwise seen from outside, with its
+# corners turned by rot (a 3 x 3 matrix) and moved to c.
+def box_quads(c, size, rot=((1, 0, 0), (0, 1, 0), (0, 0, 1))):
+    h = [x / 2 for x in size]
+    quads = []
+    for a in range(3):
+        for sign in (1, -1):
+            u, v = (a + 1) % 3, (a + 2) % 3
+            if sign < 0: u, v = v, u
+            quad = []
+            for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                local = [0.0, 0.0, 0.0]
+                local[a] = sign * h[a]; local[u] = su * h[u]; local[v] = sv * h[v]
+                quad.append(tuple(c[i] + sum(rot[i][j] * local[j] for j in range(3)) for i in range(3)))
+            quads.append(quad)
+    return quads
+
+def rotation_matrix(r):
+    x, y, z, ang = r
+    n = math.sqrt(x * x + y * y + z * z); x, y, z = x / n, y / n, z / n
+    co, si, t = math.cos(ang), math.sin(ang), 1 - math.cos(ang)
+    return ((t * x * x + co, t * x * y - si * z, t * x * z + si * y),
+            (t * x * y + si * z, t * y * y + co, t * y * z - si * x),
+            (t * x * z - si * y, t * y * z + si * x, t * z * z + co))
+
+# Faces a centimetre or less above another (the lane lines, the paving and the quay under it) keep
+# their own Shapes, so that their depths, and which of them shows far off, stay as they were; so do
+# the container's, whose rails lie on its walls.
 def box(c, size, app, ind="      "):
+    if merging is not None and app not in ("Marking", "Paving", "Concrete"):
+        merging.setdefault(app, []).extend(box_quads([float(f(x)) for x in c], [float(f(x)) for x in size]))
+        return
     w(f"{ind}Transform {{ translation {v3(c)} children Shape {{ appearance {use(app)} geometry Box {{ size {v3(size)} }} }} }}")
 
 def box_span(lo, hi, app, ind="      "):
@@ -32,6 +89,11 @@ def beam(p, q, t, app, ind="      ", round_=False):
     d = [b - a for a, b in zip(p, q)]; L = math.sqrt(sum(x * x for x in d))
     m = [(a + b) / 2 for a, b in zip(p, q)]
     r = rot_from_y(d)
+    if merging is not None and not round_:
+        rounded = lambda v: [float(f(x)) for x in v]
+        merging.setdefault(app, []).extend(
+            box_quads(rounded(m), rounded((t, L, t)), rotation_matrix(rounded(r))))
+        return
     geo = f"Cylinder {{ radius {f(t/2)} height {f(L)} }}" if round_ else f"Box {{ size {f(t)} {f(L)} {f(t)} }}"
     w(f"{ind}Transform {{ translation {v3(m)} rotation {v3(r)} children Shape {{ appearance {use(app)} geometry {geo} }} }}")
 
@@ -192,6 +254,7 @@ def ground():
     # Nearer the sky first: the ship and the stacks, then the rails and lane lines, the paving, the
     # quay and last the water, which lies only where the quay does not (it used to lie under it).
     w("    # Quay (edge at x = 22), crane rails, water and a moored ship on the sea side (+x).")
+    merge()
     # ship: hull along y, deck at z = 9
     box((47, 96, 20), (26, 14, 22), "White", "    ")
     box((47, 96, 31.5), (28, 10, 1.2), "White", "    ")
@@ -233,12 +296,14 @@ def ground():
     box_span((22, -700, -3.5), (1000, 700, -2.5), "Water", "    ")
     for s in (-1, 1):
         box_span((-400, s * 200, -3.5), (22, s * 700, -2.5), "Water", "    ")
+    flush("    ")
     w()
 
 # ---- crane structure (fixed)
 w("    # The crane: four legs on bogies, sill beams, portal beams, the boom girders along x with the")
 w("    # backreach, the A-frame with its stays, the machinery house.")
 w("    Group { children [")
+merge()
 legs = [(x, y) for x in (15, -15) for y in (-9, 9)]
 for x, y in legs:
     box_span((x - 0.8, y - 0.8, 1.4), (x + 0.8, y + 0.8, 42.0), "Steel")
@@ -298,6 +363,7 @@ for s in (-1, 1):
     box_span((-78, y + s * 0.42 - 0.03, 45.05), (68, y + s * 0.42 + 0.03, 45.11), "Grating")
     for x in range(-76, 68, 6):
         box_span((x - 0.03, y + s * 0.42 - 0.03, 44.08), (x + 0.03, y + s * 0.42 + 0.03, 45.05), "Grating")
+flush("      ")
 w("    ] }")
 w()
 
@@ -322,6 +388,7 @@ w(f"        Viewpoint {{ position 0 0 44.6 orientation {v4(look((0, 0, -1), (0, 
 w("                     description \"Spreader: from the trolley down the cables\" }")
 w(f"        Viewpoint {{ position -6 -24 29 orientation {v4(look((6, 26, -9.5), (26, -6, 0)))} fieldOfView 0.75")
 w("                     description \"Load: beside the load, riding with the trolley\" }")
+merge()
 # an open frame on the girders: end carriages on the rails, two cross beams ahead of and behind
 # the load, and a light hanger rail for each wagon
 for y in (-G, G):
@@ -341,6 +408,7 @@ box_span((2.9, -4.6, 42.4), (5.6, -2.1, 44.9), "Machinery")
 box_span((5.6, -4.5, 42.9), (5.65, -2.2, 44.6), "Glass")
 box_span((3.0, -4.5, 42.35), (5.5, -2.2, 42.4), "Glass")
 box_span((4.1, -4.3, 44.9), (4.6, -3.8, 47.6), "Dark")
+flush("        ")
 
 LOWER = {"Cable1": (-0.4, -2.675), "Cable2": (0.4, -2.775), "Cable3": (0.4, 2.775), "Cable4": (-0.4, 2.675)}
 def wagon(name, side, cables):
@@ -349,10 +417,12 @@ def wagon(name, side, cables):
     w(f"        DEF {name} Transform {{")
     w("          children [")
     # an open frame round the sheaves, so that the load shows through it from above
+    merge()
     for s in (-1, 1):
         box_span((-1.15, y + s * 0.42 - 0.07, 46.0), (1.15, y + s * 0.42 + 0.07, 47.15), "Yellow", "            ")
         box_span((s * 1.15 - 0.07, y - 0.35, 46.6), (s * 1.15 + 0.07, y + 0.35, 47.15), "Yellow", "            ")
     box_span((-0.07, y - 0.35, 46.9), (0.07, y + 0.35, 47.15), "Yellow", "            ")
+    flush("            ")
     for x in (-0.8, 0.8):
         cyl((x, y, 47.3), 0.18, 0.5, "y", "Dark", "            ")
     for cname, (ax, ay) in cables:

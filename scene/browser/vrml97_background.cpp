@@ -32,6 +32,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Rows of the sphere at most this far apart, so that a band's colours run evenly in angle.
 constexpr float kRowStep = kPi / 90;
+// Where the colour holds, rows only shape the sphere: a few cover the same directions with a
+// fraction of the triangles (a software renderer pays for each triangle in each tile it touches).
+constexpr float kHoldingRowStep = kPi / 6;
 constexpr int kColumns = 48;
 
 // Colours at angles from a pole (the first at 0): between two angles the colour runs linearly,
@@ -79,7 +82,10 @@ std::vector<float> Rows(const Bands& bands, float end) {
         const float from = rows.back();
         if (stop <= from)
             continue;
-        const int steps = std::max(1, static_cast<int>(std::ceil((stop - from) / kRowStep)));
+        const bool holds =
+            bands.At(from) == bands.At(stop) && bands.At((from + stop) / 2) == bands.At(stop);
+        const float step = holds ? kHoldingRowStep : kRowStep;
+        const int steps = std::max(1, static_cast<int>(std::ceil((stop - from) / step)));
         for (int k = 1; k <= steps; ++k)
             rows.push_back(from + (stop - from) * k / steps);
     }
@@ -144,10 +150,14 @@ public:
         auto* bothSides = new SoShapeHints;
         bothSides->shapeType = SoShapeHints::UNKNOWN_SHAPE_TYPE;
         root->addChild(bothSides);
+        // The ground ends at its last angle: beyond it the sky shows. The ground is drawn over
+        // the sky, so the sky stops a row past the ground's edge instead of filling the screen
+        // twice below it.
+        const bool hasGround = ground.angles.size() >= 2;
         if (!sky.colours.empty())
-            AddCap(root, sky, kPi, 1);
-        // The ground ends at its last angle: beyond it the sky shows.
-        if (ground.angles.size() >= 2)
+            AddCap(root, sky,
+                   hasGround ? std::min(kPi, kPi - ground.angles.back() + kRowStep) : kPi, 1);
+        if (hasGround)
             AddCap(root, ground, ground.angles.back(), -1);
         m_children->append(root);
     }
