@@ -4,7 +4,10 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libqt6opengl6-dev qt6-charts-dev libgl-dev libglu1-mesa-dev libcoin-dev
           libqt6sql6-sqlite libsdl2-dev nlohmann-json3-dev sqlite3 xvfb xauth xdotool imagemagick libgl1-mesa-dri locales
-          fonts-dejavu-core fontconfig python3 clang-format whitedune-docs)
+          fonts-dejavu-core fontconfig libfreetype-dev libfontconfig-dev python3 clang-format whitedune-docs)
+# Coin opens FreeType and fontconfig at run time by their unversioned names (libfreetype.so,
+# libfontconfig.so), which only the -dev packages provide; without them a world's Text is drawn in
+# Coin's built-in font, whatever its FontStyle asks for.
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
