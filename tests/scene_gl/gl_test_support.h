@@ -5,10 +5,23 @@
 #include <set>
 #include <string>
 
+#include <memory>
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRect>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "scene/browser/vrml_browser_widget.h"
 
 #include <unistd.h>
 
@@ -44,6 +57,68 @@ inline int ChangedPixels(const QImage& a, const QImage& b, QRect region = {}) {
             changed += a.pixel(x, y) != b.pixel(x, y);
     return changed;
 }
+
+constexpr char kVrmlHeader[] = "#VRML V2.0 utf8\n";
+
+// A Shape that draws in one flat colour ("1 0 0") whatever the light.
+inline QByteArray FlatShape(const char* colour, const QByteArray& geometry) {
+    return QByteArray(
+               "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 "
+               "emissiveColor ") +
+           colour + " } } geometry " + geometry + " }\n";
+}
+
+inline bool Reddish(QRgb p) { return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80; }
+inline bool Greenish(QRgb p) { return qGreen(p) > 180 && qRed(p) < 80 && qBlue(p) < 80; }
+inline bool Bluish(QRgb p) { return qBlue(p) > 180 && qRed(p) < 80 && qGreen(p) < 80; }
+
+// Pixels of region that pass a test.
+inline int CountPixels(const QImage& image, bool (*test)(QRgb), QRect region) {
+    int n = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            n += test(image.pixel(x, y));
+    return n;
+}
+
+// A browser widget shown at a size, and a folder for the worlds it is given.
+class ShownView : public testing::Test {
+protected:
+    explicit ShownView(QSize size = {320, 200}) : m_size(size) {}
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        m_widget = std::make_unique<VrmlBrowserWidget>();
+        m_widget->resize(m_size);
+        m_widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_widget.get()));
+    }
+
+    // Writes text as a file under the folder (sub-folders made as needed); its path.
+    QString Write(const QString& relative, const QByteArray& text) {
+        const QString path = m_folder.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(text);
+        return path;
+    }
+    // The same, with the VRML97 header line before the text.
+    QString WriteWorld(const QString& relative, const QByteArray& body) {
+        return Write(relative, kVrmlHeader + body);
+    }
+    // Loads the world and gives its first frames' picture.
+    QImage LoadAndDraw(const QString& path) {
+        EXPECT_TRUE(m_widget->LoadWorld(path)) << m_widget->FailureText().toStdString();
+        Settle(30);
+        return m_widget->grabFramebuffer();
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<VrmlBrowserWidget> m_widget;
+
+private:
+    QSize m_size;
+};
 
 // Everything written to the standard error stream (file descriptor 2) while it lives.
 class StderrCapture {

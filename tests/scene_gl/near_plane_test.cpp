@@ -16,52 +16,25 @@
 
 namespace {
 
-const char kHeader[] = "#VRML V2.0 utf8\n";
-
-QByteArray Lit(const char* colour, const char* geometry) {
-    return QByteArray(
-               "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 "
-               "emissiveColor ") +
-           colour + " } } geometry " + geometry + " }\n";
-}
+using gltest::CountPixels;
+using gltest::Greenish;
+using gltest::Reddish;
 
 // A red box 0.2 m wide, 1.8 m ahead of the place it is put at (the viewer's, looking down -z).
 QByteArray Hud() {
-    return "Transform { translation 0 0 -1.8 children " + Lit("1 0 0", "Box { size 0.2 0.2 0.2 }") +
-           "}\n";
+    return "Transform { translation 0 0 -1.8 children " +
+           gltest::FlatShape("1 0 0", "Box { size 0.2 0.2 0.2 }") + "}\n";
 }
 
 // A green ground 1000 m wide; the viewer looks at it from 2 km off, 1 km up (0.4636 rad down).
-QByteArray Ground() { return Lit("0 1 0", "Box { size 1000 0.1 1000 }"); }
+QByteArray Ground() { return gltest::FlatShape("0 1 0", "Box { size 1000 0.1 1000 }"); }
 const char kFarOff[] = "0 1000 2000";
 const char kLookingDown[] = "orientation 1 0 0 -0.4636";
 
-bool Reddish(QRgb p) { return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80; }
-bool Greenish(QRgb p) { return qGreen(p) > 180 && qRed(p) < 80 && qBlue(p) < 80; }
-
-int Count(const QImage& image, bool (*test)(QRgb), QRect region) {
-    int n = 0;
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            n += test(image.pixel(x, y));
-    return n;
-}
-
-class NearPlane : public testing::Test {
+class NearPlane : public gltest::ShownView {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_widget = std::make_unique<VrmlBrowserWidget>();
-        m_widget->resize(320, 200);
-        m_widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_widget.get()));
-    }
     void Load(const QByteArray& text) {
-        const QString path = m_folder.filePath("world.wrl");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kHeader + text);
-        file.close();
+        const QString path = WriteWorld("world.wrl", text);
         ASSERT_TRUE(m_widget->LoadWorld(path)) << m_widget->FailureText().toStdString();
     }
     void Send(const char* node, const char* field, const float* value) {
@@ -79,14 +52,11 @@ protected:
         gltest::Settle(100);
         const QImage image = m_widget->grabFramebuffer();
         const int cx = image.width() / 2, cy = image.height() / 2;
-        EXPECT_EQ(Count(image, Reddish, QRect(cx - 8, cy - 8, 16, 16)), 256);
+        EXPECT_EQ(CountPixels(image, Reddish, QRect(cx - 8, cy - 8, 16, 16)), 256);
         if (!qEnvironmentVariableIsEmpty("NEAR_PLANE_PICTURE"))
             image.save(qEnvironmentVariable("NEAR_PLANE_PICTURE"));
-        EXPECT_GT(Count(image, Greenish, QRect(cx - 40, cy + 17, 80, 6)), 400);
+        EXPECT_GT(CountPixels(image, Greenish, QRect(cx - 40, cy + 17, 80, 6)), 400);
     }
-
-    QTemporaryDir m_folder;
-    std::unique_ptr<VrmlBrowserWidget> m_widget;
 };
 
 // A head-up display: a ProximitySensor over everything carries it to the viewer at every move.

@@ -18,63 +18,28 @@
 
 namespace {
 
-const char kHeader[] = "#VRML V2.0 utf8\n";
+using gltest::Bluish;
+using gltest::CountPixels;
+using gltest::FlatShape;
+using gltest::Greenish;
+using gltest::Reddish;
 
-QByteArray Lit(const char* colour, const char* geometry) {
-    return QByteArray(
-               "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 "
-               "emissiveColor ") +
-           colour + " } } geometry " + geometry + " }\n";
-}
-const QByteArray kRedBox = Lit("1 0 0", "Box { size 2 2 2 }");
+const QByteArray kRedBox = FlatShape("1 0 0", "Box { size 2 2 2 }");
 
 // A crate that would draw green if its file were there.
 const char kCrate[] =
     "EXTERNPROTO Crate [ field SFVec3f size exposedField MFNode children eventIn SFBool set_on "
     "eventOut SFTime touched ] [ \"lib/crate.wrl#Crate\" \"http://example.org/crate.wrl\" ]\n";
 
-bool Reddish(QRgb p) { return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80; }
-bool Greenish(QRgb p) { return qGreen(p) > 180 && qRed(p) < 80 && qBlue(p) < 80; }
-bool Bluish(QRgb p) { return qBlue(p) > 180 && qRed(p) < 80 && qGreen(p) < 80; }
 // VRML97 draws a Shape without an appearance unlit, in white.
 bool Whitish(QRgb p) { return qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) > 180; }
 
-int Pixels(const QImage& image, bool (*test)(QRgb), QRect region) {
-    int n = 0;
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            n += test(image.pixel(x, y));
-    return n;
-}
 // A 20 by 20 square about a point of the 320 by 200 picture.
 QRect Around(int x, int y) { return QRect(x - 10, y - 10, 20, 20); }
 
-class PartialWorlds : public testing::Test {
+class PartialWorlds : public gltest::ShownView {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_widget = std::make_unique<VrmlBrowserWidget>();
-        m_widget->resize(320, 200);
-        m_widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_widget.get()));
-    }
-    QString Write(const QString& relative, const QByteArray& text) {
-        const QString path = m_folder.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kHeader + text);
-        return path;
-    }
-    QImage LoadAndDraw(const QString& path) {
-        EXPECT_TRUE(m_widget->LoadWorld(path)) << m_widget->FailureText().toStdString();
-        gltest::Settle(30);
-        return m_widget->grabFramebuffer();
-    }
     QString Notes() const { return m_widget->WorldNotes().join('\n'); }
-
-    QTemporaryDir m_folder;
-    std::unique_ptr<VrmlBrowserWidget> m_widget;
 };
 
 // Where an instance of the missing crate stands; the picture's middle must show what the case
@@ -90,11 +55,11 @@ class MissingExternProto : public PartialWorlds, public testing::WithParamInterf
 
 TEST_P(MissingExternProto, LeavesOutItsInstancesWherever) {
     const Place& place = GetParam();
-    const QString world = Write(
+    const QString world = WriteWorld(
         "world/main.wrl", kCrate + QByteArray("Viewpoint { position 0 0 10 }\n") + place.world);
     const QImage image = LoadAndDraw(world);
-    EXPECT_EQ(Pixels(image, place.middle, Around(160, 100)), 400);
-    EXPECT_EQ(Pixels(image, Greenish, image.rect()), 0);
+    EXPECT_EQ(CountPixels(image, place.middle, Around(160, 100)), 400);
+    EXPECT_EQ(CountPixels(image, Greenish, image.rect()), 0);
     ASSERT_EQ(m_widget->WorldNotes().size(), 1) << Notes().toStdString();
     const QString note = m_widget->WorldNotes()[0];
     EXPECT_TRUE(note.contains("lib/crate.wrl")) << note.toStdString();
@@ -102,7 +67,7 @@ TEST_P(MissingExternProto, LeavesOutItsInstancesWherever) {
     EXPECT_TRUE(note.contains("Crate")) << note.toStdString();
 }
 
-const QByteArray kGreenChild = "[ " + Lit("0 1 0", "Box { size 9 9 9 }") + " ]";
+const QByteArray kGreenChild = "[ " + FlatShape("0 1 0", "Box { size 9 9 9 }") + " ]";
 
 INSTANTIATE_TEST_SUITE_P(
     Worlds, MissingExternProto,
@@ -141,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PartialWorlds, FileOfTwoMissingPrototypesIsNamedOnce) {
     const QString world =
-        Write("world/main.wrl",
-              "EXTERNPROTO Pallet [ field SFColor tint ] \"lib/yard.wrl#Pallet\"\n"
-              "EXTERNPROTO Stacker [ ] \"lib/yard.wrl#Stacker\"\n"
-              "Viewpoint { position 0 0 10 }\nPallet { tint 0 1 0 } Stacker {} Pallet {}\n" +
-                  kRedBox);
-    EXPECT_EQ(Pixels(LoadAndDraw(world), Reddish, Around(160, 100)), 400);
+        WriteWorld("world/main.wrl",
+                   "EXTERNPROTO Pallet [ field SFColor tint ] \"lib/yard.wrl#Pallet\"\n"
+                   "EXTERNPROTO Stacker [ ] \"lib/yard.wrl#Stacker\"\n"
+                   "Viewpoint { position 0 0 10 }\nPallet { tint 0 1 0 } Stacker {} Pallet {}\n" +
+                       kRedBox);
+    EXPECT_EQ(CountPixels(LoadAndDraw(world), Reddish, Around(160, 100)), 400);
     ASSERT_EQ(m_widget->WorldNotes().size(), 1) << Notes().toStdString();
     const QString note = m_widget->WorldNotes()[0];
     EXPECT_EQ(note.count(m_folder.filePath("world/lib/yard.wrl")), 1) << note.toStdString();
@@ -154,33 +119,34 @@ TEST_F(PartialWorlds, FileOfTwoMissingPrototypesIsNamedOnce) {
 }
 
 TEST_F(PartialWorlds, FileWithoutThePrototypeCountsAsMissing) {
-    Write("world/lib/crate.wrl", "PROTO Barrel [] { Group {} }\n");
-    const QString world = Write("world/main.wrl", kCrate +
-                                                      QByteArray("Viewpoint { position 0 0 10 }\n"
-                                                                 "Crate {}\n") +
-                                                      kRedBox);
-    EXPECT_EQ(Pixels(LoadAndDraw(world), Reddish, Around(160, 100)), 400);
+    WriteWorld("world/lib/crate.wrl", "PROTO Barrel [] { Group {} }\n");
+    const QString world =
+        WriteWorld("world/main.wrl", kCrate +
+                                         QByteArray("Viewpoint { position 0 0 10 }\n"
+                                                    "Crate {}\n") +
+                                         kRedBox);
+    EXPECT_EQ(CountPixels(LoadAndDraw(world), Reddish, Around(160, 100)), 400);
     EXPECT_TRUE(Notes().contains(m_folder.filePath("world/lib/crate.wrl") + " (no PROTO Crate"))
         << Notes().toStdString();
 }
 
 // The red box of the world itself on the left, the green one of an inlined file on the right.
 TEST_F(PartialWorlds, InlinesDrawWhatTheyHave) {
-    Write("world/parts/crane.wrl", kCrate + QByteArray("Crate { children [ ") +
-                                       Lit("0 0 1", "Sphere {}") + " ] }\n" +
-                                       "Transform { translation 3 0 0 children " +
-                                       Lit("0 1 0", "Box { size 2 2 2 }") + " }\n");
-    const QString world = Write("world/main.wrl",
-                                "Viewpoint { position 0 0 10 }\n"
-                                "Inline { url \"parts/gone.wrl\" }\n"
-                                "Inline { url \"parts/crane.wrl\" }\n"
-                                "Transform { translation -3 0 0 children " +
-                                    kRedBox + " }\n");
+    WriteWorld("world/parts/crane.wrl", kCrate + QByteArray("Crate { children [ ") +
+                                            FlatShape("0 0 1", "Sphere {}") + " ] }\n" +
+                                            "Transform { translation 3 0 0 children " +
+                                            FlatShape("0 1 0", "Box { size 2 2 2 }") + " }\n");
+    const QString world = WriteWorld("world/main.wrl",
+                                     "Viewpoint { position 0 0 10 }\n"
+                                     "Inline { url \"parts/gone.wrl\" }\n"
+                                     "Inline { url \"parts/crane.wrl\" }\n"
+                                     "Transform { translation -3 0 0 children " +
+                                         kRedBox + " }\n");
     const QImage image = LoadAndDraw(world);
     // At 10 m the picture's 200 pixels span 8.3 m: 3 m is 73 pixels from the middle.
-    EXPECT_EQ(Pixels(image, Reddish, Around(160 - 73, 100)), 400);
-    EXPECT_EQ(Pixels(image, Greenish, Around(160 + 73, 100)), 400);
-    EXPECT_EQ(Pixels(image, Bluish, image.rect()), 0);  // the crate's sphere
+    EXPECT_EQ(CountPixels(image, Reddish, Around(160 - 73, 100)), 400);
+    EXPECT_EQ(CountPixels(image, Greenish, Around(160 + 73, 100)), 400);
+    EXPECT_EQ(CountPixels(image, Bluish, image.rect()), 0);  // the crate's sphere
     ASSERT_EQ(m_widget->WorldNotes().size(), 2) << Notes().toStdString();
     EXPECT_TRUE(Notes().contains(m_folder.filePath("world/parts/gone.wrl")));
     // The crate's file is looked for beside the inlined file that names it.

@@ -21,7 +21,6 @@
 
 namespace {
 
-const char kHeader[] = "#VRML V2.0 utf8\n";
 // From the front, 10 m off: a metre is some 24 pixels of the 200.
 const char kFront[] = "Viewpoint { position 0 0 10 }\n";
 const char kNoHeadlight[] = "NavigationInfo { headlight FALSE }\n";
@@ -42,22 +41,10 @@ QByteArray LitBox(const char* translation, const char* size = "1.5 1.5 1.5") {
            kWhiteMaterial + " geometry Box { size " + size + " } } }\n";
 }
 
-class Vrml97Lighting : public testing::Test {
+class Vrml97Lighting : public gltest::ShownView {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_widget = std::make_unique<VrmlBrowserWidget>();
-        m_widget->resize(320, 200);
-        m_widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_widget.get()));
-    }
-
     QImage Draw(const QByteArray& world, const std::string& name = "world") {
-        const QString path = m_folder.filePath(QString::fromStdString(name) + ".wrl");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(kHeader) + world);
-        file.close();
+        const QString path = WriteWorld(QString::fromStdString(name) + ".wrl", world);
         EXPECT_TRUE(m_widget->LoadWorld(path)) << m_widget->FailureText().toStdString();
         return Grab(name);
     }
@@ -86,9 +73,6 @@ protected:
         ASSERT_TRUE(eventIn) << field;
         ASSERT_EQ(eventIn->SendValue(value), com::S_OK);
     }
-
-    QTemporaryDir m_folder;
-    std::unique_ptr<VrmlBrowserWidget> m_widget;
 };
 
 // --- lines and points

@@ -21,35 +21,10 @@
 
 namespace {
 
-const char kHeader[] = "#VRML V2.0 utf8\n";
-
-class Vrml97Shapes : public testing::Test {
+class Vrml97Shapes : public gltest::ShownView {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_widget = std::make_unique<VrmlBrowserWidget>();
-        m_widget->resize(400, 400);
-        m_widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_widget.get()));
-    }
-
-    // Writes a VRML97 file of the world beside the others.
-    QString Write(const char* name, const QByteArray& text) {
-        const QString path = m_folder.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(kHeader) + text);
-        return path;
-    }
-    QImage Draw(const QByteArray& world) {
-        const QString path = Write("world.wrl", world);
-        EXPECT_TRUE(m_widget->LoadWorld(path)) << m_widget->FailureText().toStdString();
-        gltest::Settle(30);
-        return m_widget->grabFramebuffer();
-    }
-
-    QTemporaryDir m_folder;
-    std::unique_ptr<VrmlBrowserWidget> m_widget;
+    Vrml97Shapes() : ShownView({400, 400}) {}
+    QImage Draw(const QByteArray& world) { return LoadAndDraw(WriteWorld("world.wrl", world)); }
 };
 
 // Looks along -z from the origin (a 45-degree view), the sky about it.
@@ -59,7 +34,7 @@ bool Near(QRgb p, int r, int g, int b, int tolerance = 12) {
     return std::abs(qRed(p) - r) <= tolerance && std::abs(qGreen(p) - g) <= tolerance &&
            std::abs(qBlue(p) - b) <= tolerance;
 }
-bool Reddish(QRgb p) { return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80; }
+using gltest::Reddish;
 bool Whitish(QRgb p) { return qRed(p) > 128 && qGreen(p) > 128 && qBlue(p) > 128; }
 
 TEST_F(Vrml97Shapes, SkyColoursRunEvenlyInAngle) {
@@ -100,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Vrml97Shapes, BackgroundOfTheWorldsOwnFileIsTheOneDrawn) {
     // An inlined file's Background comes first in the world, but the world's own is bound.
-    Write("inlined.wrl", "Background { skyColor [ 1 0 0 ] }\n");
+    WriteWorld("inlined.wrl", "Background { skyColor [ 1 0 0 ] }\n");
     const QImage image =
         Draw(QByteArray(kLookOut) +
              "Inline { url \"inlined.wrl\" }\nBackground { skyColor [ 0 0 1 ] }\n");

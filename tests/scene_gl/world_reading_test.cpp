@@ -20,19 +20,10 @@
 
 namespace {
 
-const char kHeader[] = "#VRML V2.0 utf8\n";
-
-// Shapes that draw in one flat colour whatever the light.
-QByteArray Lit(const char* colour, const QByteArray& geometry) {
-    return QByteArray(
-               "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 "
-               "emissiveColor ") +
-           colour + " } } geometry " + geometry + " }\n";
-}
-
-bool Reddish(QRgb p) { return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80; }
-bool Greenish(QRgb p) { return qGreen(p) > 180 && qRed(p) < 80 && qBlue(p) < 80; }
-bool Bluish(QRgb p) { return qBlue(p) > 180 && qRed(p) < 80 && qGreen(p) < 80; }
+using gltest::Bluish;
+using gltest::Greenish;
+using gltest::kVrmlHeader;
+using gltest::Reddish;
 
 // Pixels of a square around the picture's centre that pass a test.
 int CentrePixels(const QImage& image, const std::function<bool(QRgb)>& test, int half = 20) {
@@ -44,40 +35,13 @@ int CentrePixels(const QImage& image, const std::function<bool(QRgb)>& test, int
     return n;
 }
 
-class WorldReading : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_widget = std::make_unique<VrmlBrowserWidget>();
-        m_widget->resize(320, 200);
-        m_widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_widget.get()));
-    }
-
-    // Writes a file of the world under the temporary folder (sub-folders made as needed).
-    QString Write(const QString& relative, const QByteArray& text) {
-        const QString path = m_folder.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
-    }
-    QImage LoadAndDraw(const QString& path) {
-        EXPECT_TRUE(m_widget->LoadWorld(path)) << m_widget->FailureText().toStdString();
-        gltest::Settle(30);
-        return m_widget->grabFramebuffer();
-    }
-
-    QTemporaryDir m_folder;
-    std::unique_ptr<VrmlBrowserWidget> m_widget;
-};
+class WorldReading : public gltest::ShownView {};
 
 TEST_F(WorldReading, ViewpointWithoutPositionLooksFromVrmlsDefault) {
     // VRML97 puts such a viewpoint at 0 0 10, looking at the origin down -z.
     const QString world =
-        Write("default.wrl", QByteArray(kHeader) + "Viewpoint { description \"default\" }\n" +
-                                 Lit("1 0 0", "Box { size 2 2 2 }"));
+        Write("default.wrl", QByteArray(kVrmlHeader) + "Viewpoint { description \"default\" }\n" +
+                                 gltest::FlatShape("1 0 0", "Box { size 2 2 2 }"));
     const QImage image = LoadAndDraw(world);
     EXPECT_EQ(CentrePixels(image, Reddish, 10), 400);
     // The box spans about a fifth of the height: the corners show the black background.
@@ -98,11 +62,11 @@ class ClippingPlanes : public WorldReading, public testing::WithParamInterface<S
 TEST_P(ClippingPlanes, FitTheWorldSize) {
     const Scale s = GetParam();
     const QByteArray size = QByteArray::number(s.size);
-    const QString world =
-        Write("scale.wrl", QByteArray(kHeader) + "Viewpoint { position 0 0 " +
-                               QByteArray::number(s.distance) + " }\n" +
-                               Lit("1 0 0", "Box { size " + size + " " + size + " " +
-                                                QByteArray::number(s.size / 1000) + " }"));
+    const QString world = Write(
+        "scale.wrl", QByteArray(kVrmlHeader) + "Viewpoint { position 0 0 " +
+                         QByteArray::number(s.distance) + " }\n" +
+                         gltest::FlatShape("1 0 0", "Box { size " + size + " " + size + " " +
+                                                        QByteArray::number(s.size / 1000) + " }"));
     EXPECT_GT(CentrePixels(LoadAndDraw(world), Reddish), 1500) << s.name;
 }
 
@@ -114,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(Worlds, ClippingPlanes,
 
 TEST_F(WorldReading, OperatorZoomsCloseWithoutClipping) {
     const QString world =
-        Write("zoom.wrl", QByteArray(kHeader) + "Viewpoint { position 0 0 400 }\n" +
+        Write("zoom.wrl", QByteArray(kVrmlHeader) + "Viewpoint { position 0 0 400 }\n" +
                               "Transform { translation 0 0 0.1 children " +
-                              Lit("1 0 0", "Box { size 0.2 0.2 0.001 }") + "}\n" +
+                              gltest::FlatShape("1 0 0", "Box { size 0.2 0.2 0.001 }") + "}\n" +
                               "Transform { translation 300 0 0 children " +
-                              Lit("0 1 0", "Box { size 1 1 1 }") + "}\n");
+                              gltest::FlatShape("0 1 0", "Box { size 1 1 1 }") + "}\n");
     LoadAndDraw(world);
     // Wheel toward the red square, which stays in the middle, until it is 0.45 m away.
     for (int i = 0; i < 60; ++i) {
@@ -133,10 +97,11 @@ TEST_F(WorldReading, OperatorZoomsCloseWithoutClipping) {
 // Relative URLs are resolved against the folder of the file that names them; the test runs in
 // another folder, so the current folder would not find them.
 TEST_F(WorldReading, InlineFromAnotherFolderIsDrawn) {
-    Write("world/parts/green.wrl", QByteArray(kHeader) + Lit("0 1 0", "Box { size 2 2 2 }"));
-    Write("world/parts/nested.wrl", QByteArray(kHeader) + "Inline { url \"green.wrl\" }\n");
+    Write("world/parts/green.wrl",
+          QByteArray(kVrmlHeader) + gltest::FlatShape("0 1 0", "Box { size 2 2 2 }"));
+    Write("world/parts/nested.wrl", QByteArray(kVrmlHeader) + "Inline { url \"green.wrl\" }\n");
     const QString world = Write(
-        "world/main.wrl", QByteArray(kHeader) +
+        "world/main.wrl", QByteArray(kVrmlHeader) +
                               "Viewpoint { position 0 0 10 }\n"
                               "Inline { url [ \"missing/first.wrl\" \"parts/nested.wrl\" ] }\n");
     ASSERT_NE(QDir::currentPath(), QFileInfo(world).absolutePath());
@@ -145,13 +110,13 @@ TEST_F(WorldReading, InlineFromAnotherFolderIsDrawn) {
 
 TEST_F(WorldReading, InlinedFileKeepsItsNamesAndLendsItsSky) {
     Write("world/parts/sky.wrl",
-          QByteArray(kHeader) +
+          QByteArray(kVrmlHeader) +
               "NavigationInfo { headlight FALSE }\nBackground { skyColor 0 0 1 }\n"
               "DEF Trolley Transform { children " +
-              Lit("1 0 0", "Box { size 2 2 2 }") + "}\n");
+              gltest::FlatShape("1 0 0", "Box { size 2 2 2 }") + "}\n");
     const QString world = Write(
-        "world/main.wrl",
-        QByteArray(kHeader) + "Viewpoint { position 0 0 10 }\nInline { url \"parts/sky.wrl\" }\n");
+        "world/main.wrl", QByteArray(kVrmlHeader) +
+                              "Viewpoint { position 0 0 10 }\nInline { url \"parts/sky.wrl\" }\n");
     const QImage image = LoadAndDraw(world);
     EXPECT_EQ(CentrePixels(image, Reddish, 10), 400);
     EXPECT_TRUE(Bluish(image.pixel(5, 5)));
@@ -164,14 +129,14 @@ TEST_F(WorldReading, InlinedFileKeepsItsNamesAndLendsItsSky) {
 
 TEST_F(WorldReading, ExternProtoFromAnotherFolderIsUsed) {
     Write("world/protos/red.wrl",
-          QByteArray(kHeader) +
+          QByteArray(kVrmlHeader) +
               "PROTO Other [] { Group {} }\n"
               "PROTO RedBox [ field SFVec3f size 2 2 2 ] { Shape { appearance Appearance { "
               "material Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } "
               "geometry Box { size IS size } } }\n");
     // The first URL names no file: the next one is tried.
     const QString world = Write(
-        "world/main.wrl", QByteArray(kHeader) +
+        "world/main.wrl", QByteArray(kVrmlHeader) +
                               "EXTERNPROTO RedBox [ field SFVec3f size ] [ \"nowhere.wrl#RedBox\" "
                               "\"protos/red.wrl#RedBox\" ]\n"
                               "Viewpoint { position 0 0 10 }\nRedBox { size 3 3 3 }\n");
@@ -190,7 +155,7 @@ TEST_F(WorldReading, ImageTextureFromAnotherFolderIsDecoded) {
         ASSERT_TRUE(checker.save(m_folder.filePath(name), format, 95));
         const QString world = Write(
             "world/main.wrl",
-            QByteArray(kHeader) +
+            QByteArray(kVrmlHeader) +
                 "Viewpoint { position 0 0 10 }\n"
                 "Shape { appearance Appearance { texture ImageTexture { url \"images/checker." +
                 format + "\" } } geometry Box { size 6 6 6 } }\n");
@@ -202,9 +167,9 @@ TEST_F(WorldReading, ImageTextureFromAnotherFolderIsDecoded) {
 
 TEST_F(WorldReading, MissingInlineLosesOnlyItself) {
     const QString world = Write(
-        "world/main.wrl", QByteArray(kHeader) +
+        "world/main.wrl", QByteArray(kVrmlHeader) +
                               "Viewpoint { position 0 0 10 }\nInline { url \"parts/gone.wrl\" }\n" +
-                              Lit("1 0 0", "Box { size 2 2 2 }"));
+                              gltest::FlatShape("1 0 0", "Box { size 2 2 2 }"));
     EXPECT_EQ(CentrePixels(LoadAndDraw(world), Reddish, 10), 400);
     ASSERT_EQ(m_widget->WorldNotes().size(), 1);
     EXPECT_TRUE(m_widget->WorldNotes()[0].contains(m_folder.filePath("world/parts/gone.wrl")))
@@ -213,7 +178,7 @@ TEST_F(WorldReading, MissingInlineLosesOnlyItself) {
 
 TEST_F(WorldReading, MissingExternProtoLeavesItsInstancesOutAndIsNamedInTheNotes) {
     const QString world =
-        Write("world/main.wrl", QByteArray(kHeader) +
+        Write("world/main.wrl", QByteArray(kVrmlHeader) +
                                     "EXTERNPROTO Crate [] \"lib/crate.wrl#Crate\"\nCrate {}\n"
                                     "Shape { geometry Box {} }\n");
     EXPECT_TRUE(m_widget->LoadWorld(world)) << m_widget->FailureText().toStdString();
