@@ -25,6 +25,7 @@
 #include "exercises/exercise_panel.h"
 #include "exercises/score_sheet.h"
 #include "exercises/window_exercise.h"
+#include "file_dialog_answer.h"
 #include "params/crane_parameters.h"
 #include "params/persisted_parameters.h"
 #include "run_sim.h"
@@ -167,13 +168,10 @@ TEST_P(ExerciseWindow, SavedScoreIsHarbexSimsScoreOfTheSavedRecording) {
     // Save... on the sheet: the note under it gives the two commands for the file chosen.
     const QString chosen = QString::fromStdString(folder.Path("sheet.json"));
     QTimer answer;
+    const FileDialogAnswer answerer(chosen);
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialog->selectFile(chosen);
-            // Under load the dialog may not take the name at once: accepted only once it holds it.
-            if (QFileInfo(dialog->selectedFiles().value(0)) == QFileInfo(chosen))
-                static_cast<QDialog*>(dialog)->accept();  // as its Save button does
-        }
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            answerer.Answer(dialog);
     });
     answer.start(20);
     ASSERT_TRUE(exercises.ScoreSheet()->AskSave());

@@ -23,6 +23,7 @@
 #include "driving/tick_input.h"
 #include "exercises/score_sheet.h"
 #include "exercises/window_exercise.h"
+#include "file_dialog_answer.h"
 #include "plots/plot_panel.h"
 #include "run_sim.h"
 #include "sim/readouts.h"
@@ -238,7 +239,7 @@ TEST(WindowErrorLines, TheExerciseMessageBoxIsOneShortLine) {
 class SaveAnswers {
 public:
     SaveAnswers(const QString& chosen, QMessageBox::StandardButton answer)
-        : chosen_(chosen), answer_(answer) {
+        : dialogAnswer_(chosen), answer_(answer) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
         timer_.start(20);
     }
@@ -250,11 +251,7 @@ private:
     void Answer() {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            // Accepted only once the dialog holds the file: its folder is read in the
-            // background, and may reset the name until then (tried again on the next turn).
-            dialog->selectFile(chosen_);
-            if (dialog->selectedFiles() == QStringList{chosen_})
-                static_cast<QDialog*>(dialog)->accept();
+            dialogAnswer_.Answer(dialog);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             if (box->icon() == QMessageBox::Question) {
                 questions << box->text();
@@ -266,7 +263,7 @@ private:
         }
     }
 
-    QString chosen_;
+    FileDialogAnswer dialogAnswer_;
     QMessageBox::StandardButton answer_;
     QTimer timer_;
 };
