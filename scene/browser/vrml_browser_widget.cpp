@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -241,23 +242,47 @@ void VrmlBrowserWidget::PrepareSurfaceFormat() {
 
 void VrmlBrowserWidget::SetMultisampling(int samples) { requestedSamples = samples; }
 
-bool VrmlBrowserWidget::SoftwareRenderer() {
-    static const bool software = [] {
-        // A throw-away context tells which renderer the views would get.
+namespace {
+
+struct RendererProbe {
+    bool available = false;
+    bool software = false;
+};
+
+const RendererProbe& ProbeRenderer() {
+    static const RendererProbe probe = [] {
+        // A throw-away context tells whether there is GL and which renderer the views would get.
+        RendererProbe found;
         QOpenGLContext context;
         QOffscreenSurface surface;
         surface.create();
         if (!context.create() || !context.makeCurrent(&surface))
-            return false;
+            return found;
+        found.available = true;
         const auto* text =
             reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
         const QByteArray renderer = QByteArray(text ? text : "").toLower();
         context.doneCurrent();
-        return renderer.contains("llvmpipe") || renderer.contains("softpipe") ||
-               renderer.contains("swrast") || renderer.contains("software");
+        found.software = renderer.contains("llvmpipe") || renderer.contains("softpipe") ||
+                         renderer.contains("swrast") || renderer.contains("software");
+        return found;
     }();
-    return software;
+    return probe;
 }
+
+}  // namespace
+
+bool VrmlBrowserWidget::OpenGLAvailable() {
+    // The offscreen and minimal platforms may make a context (through GLX) but do not compose a
+    // GL widget into its window: it draws nothing, and brings the window down at its first
+    // repaint.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
+    return ProbeRenderer().available;
+}
+
+bool VrmlBrowserWidget::SoftwareRenderer() { return ProbeRenderer().software; }
 
 int VrmlBrowserWidget::ChosenSamples() {
     if (requestedSamples != kAutoSamples)

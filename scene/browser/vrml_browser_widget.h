@@ -26,6 +26,9 @@ public:
     static void SetMultisampling(int samples);
     // The samples a view asks for under the current choice (probes the renderer once).
     static int ChosenSamples();
+    // Whether the views can draw here at all: OpenGL, on a platform that composes GL widgets
+    // (the offscreen and minimal platforms do not).
+    static bool OpenGLAvailable();
     // Whether GL draws in software here (Mesa's llvmpipe, softpipe, swrast).
     static bool SoftwareRenderer();
     // The most frames a second the views draw: a rate (1 to 60), or kAutoFrameRate, which is the

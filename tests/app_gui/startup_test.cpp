@@ -150,7 +150,8 @@ TEST(StartUpDeathTest, AnsweringNoEndsTheProcessBeforeAnyWindowShows) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            QTemporaryDir config;
+            // Static: the process ends by exit(), which unwinds no stack but removes this.
+            static QTemporaryDir config;
             qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
             ModalDriver driver([](QWidget* modal) {
                 if (auto* box = qobject_cast<QMessageBox*>(modal))

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "scene/browser/vrml_browser_widget.h"
@@ -71,17 +72,16 @@ std::function<bool(const std::string&)> BindViewpointIn(VrmlBrowserWidget* brows
 }  // namespace
 
 SceneControl MakeBrowserControl(QWidget* parent) {
-    // Platforms without windows inside windows get the view as an ordinary child widget.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-        auto* browser = new VrmlBrowserWidget(parent);
-        browser->SetLoadsInBackground(true);
-        return {browser,
-                browser,
-                browser,
-                ShowNodesIn(browser),
-                BindViewpointIn(browser),
-                TickDurationIn(browser)};
+    // Without OpenGL a GL widget brings the whole window down at its first repaint; the crane
+    // runs on with its read-outs, and the view's place says why it is empty.
+    if (!VrmlBrowserWidget::OpenGLAvailable()) {
+        auto* notice =
+            new QLabel(QCoreApplication::translate("SceneControl",
+                                                   "No 3-D view: this display offers no OpenGL."),
+                       parent);
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setWordWrap(true);
+        return {notice};
     }
     auto* browser = new VrmlBrowserWidget;
     // The world is read while the clock runs; the scene link's sends find no nodes until it is in.
