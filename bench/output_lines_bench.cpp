@@ -1,10 +1,14 @@
 // Cost of harbex-sim's outputs per tick: one trace row (the tick and 16 numbers in 17 significant
 // digits) and one tick's scene log (15 lines, 50 floats in 9 digits), written to /dev/null, so
-// that the files' formatting and writing are measured without the model.
+// that the files' formatting and writing are measured without the model. As in a run, the load's
+// and the cables' numbers change from tick to tick and the rest hold.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "output_file.h"
 #include "params/crane_parameters.h"
@@ -41,19 +45,39 @@ TraceRow BusyRow() {
     return row;
 }
 
+// The moving columns of `row` a little different at each of 64 ticks.
+std::vector<TraceRow> MovingRows(const TraceRow& row) {
+    std::vector<TraceRow> rows;
+    for (int i = 0; i < 64; ++i) {
+        TraceRow next = row;
+        const double f = 1.0 + 1e-7 * i;
+        next.tick += i;
+        next.time += 0.06 * i;
+        for (double* v : {&next.length, &next.swing, &next.skew, &next.loadX, &next.loadY,
+                          &next.loadZ, &next.phi, &next.theta})
+            *v *= f;
+        rows.push_back(next);
+    }
+    return rows;
+}
+
 void BM_TraceRow(benchmark::State& state) {
     OutputFile out;
     out.Open("--trace", "/dev/null");
     TraceWriter writer(out);
-    const std::optional<TraceRow> row = BusyRow();
+    const std::vector<TraceRow> rows = MovingRows(BusyRow());
     const OperatorInput input;
     const std::string error;
     const CraneParameters params = DefaultCraneParameters();
     const CraneData data;
-    const TickReport report{
-        row->tick, row->time, input, input, row, error, MotionWatch::Change::kNone, params, data};
-    for (auto _ : state)
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::optional<TraceRow> row = rows[i++ % rows.size()];
+        const TickReport report{
+            row->tick, row->time, input, input, row, error, MotionWatch::Change::kNone,
+            params,    data};
         writer.AfterTick(report);
+    }
     out.Close();
 }
 BENCHMARK(BM_TraceRow)->Unit(benchmark::kNanosecond);
@@ -88,10 +112,19 @@ void BM_SceneLogTick(benchmark::State& state) {
     out.Open("--scene-log", "/dev/null");
     SceneLog log(out);
     std::int64_t tick = 41234;
+    Send sends[std::size(kTickSends)];
+    std::copy(std::begin(kTickSends), std::end(kTickSends), sends);
     for (auto _ : state) {
         log.BeforeTick(++tick);
-        for (const Send& send : kTickSends)
-            log.Record(send.node, send.field, send.value, send.count);
+        // The container and the cables move (a scale's three factors stay equal); the rest hold.
+        const float f = 1.0f + 1e-6f * static_cast<float>(tick % 64);
+        for (std::size_t k = 0; k < std::size(sends); ++k) {
+            const Send& send = kTickSends[k];
+            const bool moving = send.node[0] == 'C' && send.node[1] != 'h';  // Container, Cable
+            for (int i = 0; i < send.count; ++i)
+                sends[k].value[i] = moving ? send.value[i] * f : send.value[i];
+            log.Record(send.node, send.field, sends[k].value, send.count);
+        }
     }
     out.Close();
 }

@@ -35,15 +35,6 @@ std::string Scientific(double v, int fractionDigits) {
     return buffer;
 }
 
-std::string Fixed(double v, int fractionDigits) {
-    // Up to 309 integer digits, sign, point and the fraction.
-    std::string buffer(static_cast<std::size_t>(fractionDigits) + 320, '\0');
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                      std::chars_format::fixed, fractionDigits);
-    buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
-    return buffer;
-}
-
 // The decimal exponent written after the 'e' of a scientific text.
 int ExponentOf(const std::string& scientific) {
     const std::size_t e = scientific.find('e');
@@ -97,8 +88,10 @@ Rest RestOf(Unsigned rest, Unsigned whole) {
 
 // The integer part of m x 2^e x 10^p, computed exactly, and where the rest lies; false where the
 // numbers would not fit (the caller converts otherwise). The caller's p keeps the integer part
-// below 10^18.
-bool ScaledInteger(std::uint64_t m, int e, int p, std::uint64_t& quotient, Rest& rest) {
+// below 10^18. Inlined into both callers (WriteSignificant, WriteShortFixed), whose hot paths
+// these are.
+[[gnu::always_inline]] inline bool ScaledInteger(std::uint64_t m, int e, int p,
+                                                 std::uint64_t& quotient, Rest& rest) {
     if (e >= 0) {
         if (BitWidth(m) + e > 127)
             return false;
@@ -169,22 +162,29 @@ void WriteEightDigits(char* out, std::uint32_t v) {
     std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
 }
 
-// n (below 10^17) as exactly `count` digits, 1 to 17 (leading zeros where it has fewer).
-void WriteDigits(char* out, std::uint64_t n, int count) {
-    char eight[8];
+// n (below 10^17) as exactly `count` digits, 1 to 17 (leading zeros where it has fewer); inlined
+// as ScaledInteger is.
+[[gnu::always_inline]] inline void WriteDigits(char* out, std::uint64_t n, int count) {
     if (count > 8) {
-        const auto high = static_cast<std::uint32_t>(n / 100000000);
         WriteEightDigits(out + count - 8, static_cast<std::uint32_t>(n % 100000000));
+        n /= 100000000;
         count -= 8;
         if (count > 8) {
-            *out++ = static_cast<char>('0' + high / 100000000);
+            *out++ = static_cast<char>('0' + n / 100000000);
+            n %= 100000000;
             --count;
         }
-        WriteEightDigits(eight, high % 100000000);
-    } else {
-        WriteEightDigits(eight, static_cast<std::uint32_t>(n));
     }
-    std::memcpy(out, eight + 8 - count, static_cast<std::size_t>(count));
+    // What is left: one digit (a float's ninth), eight in place (a double's first), or a few.
+    if (count == 1) {
+        *out = static_cast<char>('0' + n);
+    } else if (count == 8) {
+        WriteEightDigits(out, static_cast<std::uint32_t>(n));
+    } else {
+        char eight[8];
+        WriteEightDigits(eight, static_cast<std::uint32_t>(n));
+        std::memcpy(out, eight + 8 - count, static_cast<std::size_t>(count));
+    }
 }
 
 // printf's %g layout of n (exactly `digits` digits) x 10^(exponent - digits + 1).
@@ -229,6 +229,63 @@ char* WriteGeneralLayout(char* out, std::uint64_t n, int digits, int exponent) {
         copy(d, kept);
     }
     return out;
+}
+
+// printf's "%.Nf" of a finite v below 10^9 in magnitude with N up to 8 (a read-out's numbers),
+// worked out as WriteSignificant works; null where that does not hold.
+char* WriteShortFixed(char* out, double v, int fractionDigits) {
+    if (fractionDigits < 0 || fractionDigits > 8 || !(std::fabs(v) < 1e9))
+        return nullptr;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const bool negative = (bits >> 63) != 0;  // -0 and what rounds to 0 keep their sign
+    bits &= ~(std::uint64_t{1} << 63);
+    std::uint64_t n = 0;
+    if (bits != 0) {
+        const int biased = static_cast<int>(bits >> 52);
+        if (biased == 0)
+            return nullptr;  // subnormal
+        std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+        int e = biased - 1075;
+        const int zeros = __builtin_ctzll(m);
+        m >>= zeros;
+        e += zeros;
+        Rest rest = Rest::kZero;
+        if (!ScaledInteger(m, e, fractionDigits, n, rest))
+            return nullptr;
+        if (rest == Rest::kAbove || (rest == Rest::kHalf && (n & 1) != 0))
+            ++n;
+    }
+    // Below 10^17: at most 17 digits, at least one before the point.
+    int count = fractionDigits + 1;
+    while (count < 17 &&
+           n >= static_cast<std::uint64_t>(kPowersOf10[static_cast<std::size_t>(count)]))
+        ++count;
+    char d[20];
+    WriteDigits(d, n, count);
+    if (negative)
+        *out++ = '-';
+    const int whole = count - fractionDigits;
+    std::memcpy(out, d, static_cast<std::size_t>(whole));
+    out += whole;
+    if (fractionDigits > 0) {
+        *out++ = '.';
+        std::memcpy(out, d + whole, static_cast<std::size_t>(fractionDigits));
+        out += fractionDigits;
+    }
+    return out;
+}
+
+std::string Fixed(double v, int fractionDigits) {
+    char quick[32];
+    if (const char* end = WriteShortFixed(quick, v, fractionDigits))
+        return std::string(static_cast<const char*>(quick), end);
+    // Up to 309 integer digits, sign, point and the fraction.
+    std::string buffer(static_cast<std::size_t>(fractionDigits) + 320, '\0');
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                                      std::chars_format::fixed, fractionDigits);
+    buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
+    return buffer;
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include "trace_writer.h"
 
 #include <charconv>
+#include <iterator>
 
 void WriteTraceHeader(OutputFile& out) {
     out.Write(kTraceHeader);
     out.Write("\n");
 }
 
-char* WriteTraceLine(char* out, const TraceRow& row) {
+char* TraceWriter::WriteLine(char* out, const TraceRow& row) {
     // The columns in TraceCsvLine's order.
     const double values[] = {
         row.time,       row.length,      row.trolley, row.wagon, row.swing, row.skew,
@@ -15,9 +16,9 @@ char* WriteTraceLine(char* out, const TraceRow& row) {
         row.wagonShift, row.hoistLength, row.simMass, row.cgZ,
     };
     out = std::to_chars(out, out + 24, row.tick).ptr;
-    for (double v : values) {
+    for (std::size_t i = 0; i < std::size(values); ++i) {
         *out++ = ',';
-        out = WriteSignificant(out, v, 17);
+        out = columns_[i].Write(out, values[i], 17);
     }
     *out++ = '\n';
     return out;
@@ -25,5 +26,5 @@ char* WriteTraceLine(char* out, const TraceRow& row) {
 
 void TraceWriter::AfterTick(const TickReport& report) {
     if (report.row)
-        out_.Advance(WriteTraceLine(out_.Reserve(kTraceLineRoom), *report.row));
+        out_.Advance(WriteLine(out_.Reserve(kTraceLineRoom), *report.row));
 }

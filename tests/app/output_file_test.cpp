@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "output_file.h"
+#include "params/number_text.h"
 #include "run_sim.h"
+#include "scene_log.h"
 
 namespace {
 
@@ -61,6 +63,45 @@ TEST(OutputFile, EveryPieceReachesTheFileInOrder) {
         EXPECT_TRUE(folder.Read("out.csv") == text)
             << c.lines << " lines in pieces of " << c.piece << (c.closed ? "" : ", not closed");
     }
+}
+
+TEST(SceneLog, LinesAreTheValuesTextsWhetherTheyHoldOrChange) {
+    // Ticks whose values hold, change in one place, repeat within a line (a scale's three equal
+    // factors) or differ there only in the sign of a zero, and lines recorded in another order.
+    struct Line {
+        const char* node;
+        const char* field;
+        std::vector<float> values;
+    };
+    const std::vector<std::vector<Line>> ticks = {
+        {{"Cable1", "scale", {24.5f, 24.5f, 24.5f}}, {"Master", "position", {10, 0, 100}}},
+        {{"Cable1", "scale", {24.5f, 24.5f, 24.5f}}, {"Master", "position", {10, 0, 100}}},
+        {{"Cable1", "scale", {24.25f, 24.25f, 24.5f}}, {"Master", "position", {10, -0.0f, 0}}},
+        {{"Master", "position", {10, -0.0f, 0}}, {"Cable1", "scale", {24.25f, 24.5f, 24.25f}}},
+        {{"Wagon", "rotation", {0, 0, 1, 0.1f}}},
+    };
+    SimFolder folder;
+    std::string expected;
+    {
+        OutputFile out;
+        out.Open("--scene-log", folder.Path("scene.log"));
+        SceneLog log(out);
+        for (std::size_t t = 0; t < ticks.size(); ++t) {
+            log.BeforeTick(static_cast<std::int64_t>(t + 1));
+            for (const Line& line : ticks[t]) {
+                log.Record(line.node, line.field, line.values.data(),
+                           static_cast<int>(line.values.size()));
+                expected += std::to_string(t + 1) + "," + line.node + "," + line.field;
+                for (const float v : line.values)
+                    expected += "," + FormatSignificant(v, 9);
+                expected += "\n";
+            }
+        }
+        log.ThrowIfFailed();
+        out.Close();
+    }
+    EXPECT_EQ(folder.Read("scene.log"), expected);
+    EXPECT_NE(expected.find("3,Master,position,10,-0,0\n"), std::string::npos) << expected;
 }
 
 TEST(OutputFiles, TraceAndSceneLogOnStandardOutputKeepTheTicksInOrder) {

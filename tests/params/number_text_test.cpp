@@ -189,6 +189,43 @@ void ExpectFixedCases() {
 
 TEST(FormatFixed, Examples) { ExpectFixedCases(); }
 
+TEST(FormatFixed, MatchesPrintfOverTheReadOutsRangeAndPast) {
+    // The read-outs' numbers (below 10^9, up to 8 decimals) take a quick way; the table holds its
+    // corners: exact ties both ways, what rounds up to a new digit or down to a signed zero, the
+    // last magnitudes before the general way takes over, and one past them.
+    const double corners[] = {0.0,          -0.0,         0.5,
+                              1.5,          2.5,          -2.5,
+                              0.125,        0.375,        -0.125,
+                              9.995,        0.000005,     -0.000004,
+                              -0.0000049,   99999.999995, 999999999.5,
+                              999999999.4,  -999999999.9, 1e9,
+                              1e9 + 0.5,    4.9e-324,     2.2250738585072014e-308,
+                              1e-9,         123456.0625,  0.015625,
+                              8.0,          1.0 / 3.0,    -2.0 / 3.0,
+                              4800.0 - 0.06};
+    char expected[400];
+    for (const double v : corners) {
+        for (int precision = 0; precision <= 9; ++precision) {
+            std::snprintf(expected, sizeof expected, "%.*f", precision, v);
+            EXPECT_EQ(FormatFixed(v, 0, precision), expected) << precision << " decimals of " << v;
+        }
+    }
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> magnitude(-10.0, 9.5);
+    for (int i = 0; i < 200000; ++i) {
+        const double v = (i % 2 ? -1.0 : 1.0) * std::pow(10.0, magnitude(random));
+        const int precision = i % 10;
+        std::snprintf(expected, sizeof expected, "%.*f", precision, v);
+        ASSERT_EQ(FormatFixed(v, 0, precision), expected) << precision << " decimals of " << v;
+        // A value on a tie of its last decimal, or a hair either side of it.
+        const double tie = (std::floor(v * 100.0) + 0.5) / 100.0;
+        for (const double near : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e10)}) {
+            std::snprintf(expected, sizeof expected, "%.2f", near);
+            ASSERT_EQ(FormatFixed(near, 0, 2), expected) << near;
+        }
+    }
+}
+
 struct SignificantCase {
     double value;
     int digits;

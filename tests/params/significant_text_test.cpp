@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "params/number_text.h"
+#include "params/repeated_number_text.h"
 
 namespace {
 
@@ -174,6 +175,27 @@ TEST(WriteSignificant, MatchesTheGeneralConversionOverARunsValues) {
         for (const int digits : {9, 17})
             ASSERT_EQ(Written(v, digits), Reference(v, digits)) << v;
         ASSERT_EQ(Written(-v, 17), Reference(-v, 17)) << v;
+    }
+}
+
+TEST(RepeatedNumberText, WritesWhatWriteSignificantWritesForEveryNumberInTurn) {
+    // Held values, changes in the last bit, the two zeros, NaNs of either sign, infinities, a
+    // value that comes back after another: each call's text is the one worked out afresh.
+    const double sequence[] = {
+        0.0,   0.0,  -0.0, -0.0,  0.0,   25.0,   25.0,  std::nextafter(25.0, 26.0), 25.0, kNaN,
+        -kNaN, kNaN, kInf, -kInf, -kInf, 1e-300, 1e300, 4.9406564584124654e-324,    25.0};
+    for (const int digits : {9, 17}) {
+        RepeatedNumberText place;
+        for (const double v : sequence) {
+            char text[kSignificantTextRoom + 8];
+            std::memset(text, '#', sizeof text);
+            const char* end = place.Write(text, v, digits);
+            EXPECT_EQ(text[kSignificantTextRoom], '#');  // the promised room, not a byte more
+            char fresh[kSignificantTextRoom];
+            EXPECT_EQ(std::string(static_cast<const char*>(text), end),
+                      std::string(fresh, WriteSignificant(fresh, v, digits)))
+                << digits << " digits of " << v;
+        }
     }
 }
 
