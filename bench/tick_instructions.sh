@@ -27,16 +27,7 @@ trap 'rm -rf "$work"' EXIT
 
 if (( controllers )); then
   # The same commands as scripts/compare-sim.sh's moving.csv.
-  awk 'BEGIN {
-    print "tick,x,y,slider,b1,b2,b3,b4,reset"
-    for (t = 1; t <= 3000; t += 37) {
-      x = sin(t / 97.0) * 3.0; y = cos(t / 61.0) * 2.5; s = int(sin(t / 131.0) * 10.5)
-      if (s > 10) s = 10; if (s < -10) s = -10
-      b = int(t / 37) % 16
-      r = (t % 999 < 37) ? 1 : 0
-      printf "%d,%.6f,%.6f,%d,%d,%d,%d,%d,%d\n", t, x, y, s, b % 2, int(b / 2) % 2, int(b / 4) % 2, int(b / 8) % 2, r
-    }
-  }' > "$work/moving.csv"
+  awk -f "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../scripts/moving-commands.awk" > "$work/moving.csv"
   options+=(--commands "$work/moving.csv" --set Swing=1 --set Skew=2 --set Sway=3 --set Swingmode=1
             --set Skewmode=0 --set Swaymode=1)
 fi

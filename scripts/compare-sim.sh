@@ -12,21 +12,13 @@ old=$(realpath "$1")
 new=$(realpath "$2")
 shift 2
 new_options=("$@")
+here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # Operator commands: the stick moving through its range, every button pattern, the slider, Resets.
-awk 'BEGIN {
-  print "tick,x,y,slider,b1,b2,b3,b4,reset"
-  for (t = 1; t <= 3000; t += 37) {
-    x = sin(t / 97.0) * 3.0; y = cos(t / 61.0) * 2.5; s = int(sin(t / 131.0) * 10.5)
-    if (s > 10) s = 10; if (s < -10) s = -10
-    b = int(t / 37) % 16
-    r = (t % 999 < 37) ? 1 : 0
-    printf "%d,%.6f,%.6f,%d,%d,%d,%d,%d,%d\n", t, x, y, s, b % 2, int(b / 2) % 2, int(b / 4) % 2, int(b / 8) % 2, r
-  }
-}' > moving.csv
+awk -f "$here/moving-commands.awk" > moving.csv
 # Full stick: hoist in, trolley out, into the limits (the load runs away).
 printf 'tick,x,y,slider,b1,b2,b3,b4,reset\n1,-3,3,10,0,0,0,0,0\n' > full.csv
 # The cables paid out far (the skew estimator's window at its bound), then back in.

@@ -22,6 +22,8 @@
 #include <QTest>
 
 #include "scene/browser/vrml_browser_widget.h"
+#include "scene/com.h"
+#include "scene/vrml_interfaces.h"
 
 #include <unistd.h>
 
@@ -79,6 +81,19 @@ inline int CountPixels(const QImage& image, bool (*test)(QRgb), QRect region) {
         for (int x = region.left(); x <= region.right(); ++x)
             n += test(image.pixel(x, y));
     return n;
+}
+
+// Sends a value to a node's eventIn through the widget's browser, as the scene link does.
+inline void SendTo(VrmlBrowserWidget& widget, const char* node, const char* field,
+                   const float* value) {
+    com::ComPtr<vrml::IVrmlExBrowser> browser(widget.GetBrowser());
+    com::ComPtr<vrml::IVrmlExNode> found;
+    ASSERT_EQ(browser->LookUpNode(com::Bstr(node).get(), found.out()), com::S_OK);
+    ASSERT_TRUE(found) << node;
+    com::ComPtr<vrml::IVrmlExEventIn> eventIn;
+    ASSERT_EQ(found->LookUpEventIn(com::Bstr(field).get(), eventIn.out()), com::S_OK);
+    ASSERT_TRUE(eventIn) << field;
+    ASSERT_EQ(eventIn->SendValue(value), com::S_OK);
 }
 
 // A browser widget shown at a size, and a folder for the worlds it is given.

@@ -64,14 +64,7 @@ protected:
         ASSERT_TRUE(image.save(m_folder.filePath(QString::fromLatin1(name))));
     }
     void Send(const char* node, const char* field, const float* value) {
-        com::ComPtr<vrml::IVrmlExBrowser> browser(m_widget->GetBrowser());
-        com::ComPtr<vrml::IVrmlExNode> found;
-        ASSERT_EQ(browser->LookUpNode(com::Bstr(node).get(), found.out()), com::S_OK);
-        ASSERT_TRUE(found) << node;
-        com::ComPtr<vrml::IVrmlExEventIn> eventIn;
-        ASSERT_EQ(found->LookUpEventIn(com::Bstr(field).get(), eventIn.out()), com::S_OK);
-        ASSERT_TRUE(eventIn) << field;
-        ASSERT_EQ(eventIn->SendValue(value), com::S_OK);
+        gltest::SendTo(*m_widget, node, field, value);
     }
 };
 

@@ -45,14 +45,7 @@ protected:
             << m_widget->FailureText().toStdString();
     }
     void Send(const char* node, const char* field, const float* value) {
-        com::ComPtr<vrml::IVrmlExBrowser> browser(m_widget->GetBrowser());
-        com::ComPtr<vrml::IVrmlExNode> found;
-        ASSERT_EQ(browser->LookUpNode(com::Bstr(node).get(), found.out()), com::S_OK);
-        ASSERT_TRUE(found) << node;
-        com::ComPtr<vrml::IVrmlExEventIn> eventIn;
-        ASSERT_EQ(found->LookUpEventIn(com::Bstr(field).get(), eventIn.out()), com::S_OK);
-        ASSERT_TRUE(eventIn) << field;
-        ASSERT_EQ(eventIn->SendValue(value), com::S_OK);
+        gltest::SendTo(*m_widget, node, field, value);
     }
     void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
